@@ -1,0 +1,43 @@
+# varnel_exports(<target> <list-file>...): restrict a shared library's dynamic symbols to
+# the names listed (one per line, '#' comments allowed) through a linker version script.
+function(varnel_exports target)
+  set(names "")
+  foreach(f ${ARGN})
+    file(STRINGS ${f} lines)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
+    foreach(l ${lines})
+      string(STRIP "${l}" l)
+      if(l AND NOT l MATCHES "^#")
+        list(APPEND names "${l}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(script "{\n  global:\n")
+  foreach(n ${names})
+    string(APPEND script "    ${n};\n")
+  endforeach()
+  string(APPEND script "  local: *;\n};\n")
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  file(WRITE ${map} "${script}")
+  string(REPLACE ";" "\n" joined "${names}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports "${joined}\n")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+endfunction()
+
+# varnel_test_folder(<name> <folder> LIBS <libs...>): one GoogleTest program from every
+# *_test.cpp in a folder, each test registered with ctest.
+function(varnel_test_folder name folder)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${folder}/*_test.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VARNEL_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data"
+    VARNEL_BUILD_BIN="${CMAKE_BINARY_DIR}/bin")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,9 @@
+/* Varnel: SEG-D, recorder and SEG-2 header decoders, sample converters and helpers.
+   Every function is exported from libvarnel.so with C linkage. */
+#ifndef VARNEL_H
+#define VARNEL_H
+
+#include "varnel/api.h"
+#include "varnel/fields.h"
+
+#endif

@@ -1,0 +1,52 @@
+// Writing into decoded-header records and returning text through the C interface.
+// Every decoder writes its fields through SetField and its status through SetStatus, so
+// the left-aligned, blank-padded, cut-to-width rule lives only here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace varnel {
+
+// Writes text into a fixed-width field: left-aligned, padded with blanks, cut to width.
+inline void SetField(char* field, std::size_t width, std::string_view text) {
+    const std::size_t n = text.size() < width ? text.size() : width;
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, ' ', width - n);
+}
+
+template <std::size_t N>
+void SetField(char (&field)[N], std::string_view text) {
+    SetField(field, N, text);
+}
+
+// A field's text with trailing blanks and NULs removed (leading blanks kept).
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+    std::size_t n = N;
+    while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
+    return std::string_view(field, n);
+}
+
+// Records a decoder's non-zero status and its message in the record's ErrorText.
+template <typename Rec>
+std::int32_t SetStatus(Rec& rec, std::int32_t status, std::string_view message) {
+    SetField(rec.ErrorText, message);
+    return status;
+}
+
+// Copies a text result into a caller's buffer as snprintf would: at most outSize-1
+// characters and a NUL; the full length is returned.
+inline std::int32_t CopyOut(std::string_view text, char* out, std::int32_t outSize) {
+    if (out && outSize > 0) {
+        const std::size_t room = static_cast<std::size_t>(outSize) - 1;
+        const std::size_t n = text.size() < room ? text.size() : room;
+        std::memcpy(out, text.data(), n);
+        out[n] = '\0';
+    }
+    return static_cast<std::int32_t>(text.size());
+}
+
+}  // namespace varnel
