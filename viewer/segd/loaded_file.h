@@ -1,0 +1,75 @@
+// The loaded-file state: one SEG-D record read completely into memory. The loader builds a
+// fresh LoadedFile and the caller swaps it in only when the load succeeded, so a rejected
+// file never disturbs the record on display. The display reads nothing else of the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace varnel {
+
+// One trace's index entry; field order as the loader fills and sorting carries them.
+struct TRACEINFO {
+    std::int32_t HeaderTraceNumber = 0;
+    float LineNumber = 0;
+    float PointNumber = 0;
+    double IndexCopy = 0;
+    double SpareValue1 = 0;
+    float SpareValue2 = 0;
+    char Kind[4] = {};  // "Seis" or "Aux "
+    char SensorText[8] = {};
+    std::int32_t SpareInt1 = 0;
+    std::int32_t ChannelNumber = 0;
+    std::int32_t SpareInt2 = 0;
+    float ScaleUsed = 0;
+    float SpareValue3 = 0;
+    std::int32_t SpareInt3 = 0;
+    float PeakAmplitude = 0;
+
+    bool IsSeismic() const { return Kind[0] == 'S'; }
+};
+
+// A run of consecutive traces on one receiver line.
+struct TRACEGROUP {
+    float GroupValue = 0;
+    float FirstTrace = 0;
+    float LastTrace = 0;
+};
+
+struct LoadedFile {
+    std::int32_t HeaderLayout = 0;  // 0, 1 or 77
+    float SampleInterval = 0;       // milliseconds
+    std::int32_t SamplesPerTrace = 0;
+    std::int32_t TraceCount = 0;
+    std::int32_t SeisTraceCount = 0;
+    std::int32_t AuxTraceCount = 0;
+    std::string FileNumberText;  // 4 characters
+    std::int32_t ManufacturerNumber = 0;
+    std::uint64_t SeisChannelSets = 0;
+    std::int32_t TraceExtensionBlocks = 0;
+    std::int32_t FormatCode = 0;  // numeric value of the format code, e.g. 8058
+
+    // Traces are numbered from 1; column 0 is unused. Column t holds SamplesPerTrace + 1
+    // floats, contiguous: the samples, then one extra row (0, or minus the mean).
+    std::vector<float> TraceData;
+    std::vector<TRACEINFO> TraceInfo;    // elements 0 .. TraceCount, 0 unused
+    std::vector<TRACEGROUP> TraceGroups;  // elements 1 .. groups, 0 unused
+
+    // Decoder notices and loader warnings met while loading, in order.
+    std::vector<std::string> Warnings;
+
+    bool FileLoaded = false;
+
+    std::size_t Rows() const { return static_cast<std::size_t>(SamplesPerTrace) + 1; }
+    float* Trace(std::int32_t t) { return TraceData.data() + Rows() * static_cast<std::size_t>(t); }
+    const float* Trace(std::int32_t t) const {
+        return TraceData.data() + Rows() * static_cast<std::size_t>(t);
+    }
+    std::int32_t GroupCount() const {
+        return TraceGroups.empty() ? 0 : static_cast<std::int32_t>(TraceGroups.size()) - 1;
+    }
+};
+
+}  // namespace varnel
