@@ -21,6 +21,14 @@ std::string NumberText(double value, int digits = kDoubleDigits);
 // an unsigned 64-bit integer. Anything unreadable gives 0.
 double TextValue(std::string_view text);
 
+// A text without its leading and trailing blanks (the form in which code fields are
+// compared with their tables and labels are stored).
+inline std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // TextValue of a fixed-width record field (which need not be terminated).
 template <std::size_t N>
 double TextValue(const char (&field)[N]) {
