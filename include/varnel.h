@@ -5,5 +5,6 @@
 
 #include "varnel/api.h"
 #include "varnel/fields.h"
+#include "varnel/helpers.h"
 
 #endif
