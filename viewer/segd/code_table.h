@@ -2,7 +2,9 @@
 // CodeEntry searched by FindCode. Keys are either the code's text or its numeric value.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace varnel {
@@ -19,6 +21,14 @@ const std::string_view* FindCode(const CodeEntry<Key> (&table)[N], const K& code
     for (const auto& e : table)
         if (e.code == code) return &e.text;
     return nullptr;
+}
+
+// A decoded number as the key of a numeric code table: its whole part, or -1 (a key no
+// table lists) when it is not finite or out of range, as TextValue can give for texts
+// like "1E99".
+inline std::int64_t CodeNumber(double value) {
+    if (!std::isfinite(value) || value < 0 || value >= 9.0e18) return -1;
+    return static_cast<std::int64_t>(value);
 }
 
 }  // namespace varnel
