@@ -1,0 +1,121 @@
+#include "display_settings.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "segd/record_field.h"
+
+namespace varnel {
+
+DisplaySettings DefaultDisplaySettings() {
+    DisplaySettings s;
+    std::memset(&s, 0, sizeof s);
+    SetField(s.TracesPerInchText, "10");
+    SetField(s.InchesPerSecText, "3");
+    s.VaPlusOn = 1;
+    s.ColourTo = 255;
+    SetField(s.ClipText, "1");
+    SetField(s.LastDataFolder, "");
+    s.FixedGainOn = 1;
+    s.FixedGainDb = 24;
+    s.NormalisedGainDb = 6;
+    s.GainA = 1;
+    s.GainB = 2;
+    s.GainC = 20;
+    s.Reserved344 = 1;
+    s.AgcGainDb = 12;
+    SetField(s.LastImageFolder, "");
+    s.ImageFormat[3] = 1;  // JPG
+    s.LowCutF1 = 5;
+    s.LowCutF2 = 12;
+    s.HighCutF3 = 100;
+    s.HighCutF4 = 150;
+    s.LowCutOn = 1;
+    s.HighCutOn = 1;
+    return s;
+}
+
+std::string SettingsPath() {
+    if (const char* p = std::getenv("VARNEL_SETTINGS"); p && *p) return p;
+    std::filesystem::path dir;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
+        dir = x;
+    } else if (const char* h = std::getenv("HOME"); h && *h) {
+        dir = std::filesystem::path(h) / ".config";
+    } else {
+        dir = ".";
+    }
+    return (dir / "varnel" / "Varnel.def").string();
+}
+
+namespace {
+
+bool IsFlag(std::int32_t v) { return v == 0 || v == 1; }
+
+// A record another program or a damaged disk wrote: flags that are not 0/1, not exactly one
+// choice per radio group, numbers that are not finite, colours beyond 24 bits.
+const char* Implausible(const DisplaySettings& s) {
+    const std::int32_t flags[] = {s.WiggleOn,  s.VaPlusOn, s.VaMinusOn,    s.VaBothOn,
+                                  s.GradientOn, s.RemoveMean, s.FixedGainOn, s.NormalisedOn,
+                                  s.AgcOn,     s.FilterOn, s.LowCutOn,     s.HighCutOn,
+                                  s.SortOn};
+    for (auto f : flags)
+        if (!IsFlag(f)) return "a switch holds a value other than 0 or 1";
+    if (s.WiggleOn + s.VaPlusOn + s.VaMinusOn + s.VaBothOn != 1) return "no single display mode";
+    if (s.FixedGainOn + s.NormalisedOn + s.AgcOn != 1) return "no single gain mode";
+    const float numbers[] = {s.GainDb, s.FixedGainDb, s.NormalisedGainDb, s.GainA,    s.GainB,
+                             s.GainC,  s.AgcGainDb,   s.LowCutF1,         s.LowCutF2, s.HighCutF3,
+                             s.HighCutF4};
+    for (auto v : numbers)
+        if (!std::isfinite(v)) return "a number is not finite";
+    if ((s.ColourFrom & ~0xFFFFFF) || (s.ColourTo & ~0xFFFFFF)) return "a colour is out of range";
+    return nullptr;
+}
+
+}  // namespace
+
+DisplaySettings ReadDisplaySettings(const std::string& path, std::string* note) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return DefaultDisplaySettings();
+    DisplaySettings s;
+    in.read(reinterpret_cast<char*>(&s), sizeof s);
+    auto fallback = [&](const std::string& why) {
+        if (note) *note = "Settings file " + path + " ignored (" + why + "); using defaults";
+        return DefaultDisplaySettings();
+    };
+    if (in.gcount() != static_cast<std::streamsize>(sizeof s))
+        return fallback("it holds " + std::to_string(in.gcount()) + " of 668 bytes");
+    if (const char* why = Implausible(s)) return fallback(why);
+    return s;
+}
+
+std::string WriteDisplaySettings(const std::string& path, const DisplaySettings& s) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (out) out.write(reinterpret_cast<const char*>(&s), sizeof s);
+        if (!out || !out.flush()) {
+            const std::string why = std::strerror(errno);
+            fs::remove(temp, ec);
+            return "Cannot write the settings file " + path + ": " + why;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return "Cannot write the settings file " + path + ": " + ec.message();
+    }
+    return "";
+}
+
+}  // namespace varnel
