@@ -6,5 +6,7 @@
 #include "varnel/api.h"
 #include "varnel/fields.h"
 #include "varnel/helpers.h"
+#include "varnel/sercel.h"
+#include "varnel/vqc88.h"
 
 #endif
