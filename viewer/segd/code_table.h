@@ -23,6 +23,15 @@ const std::string_view* FindCode(const CodeEntry<Key> (&table)[N], const K& code
     return nullptr;
 }
 
+// The first entry that `matches` accepts, or null: for tables whose entries are found by
+// more than equality (keywords found within a text).
+template <typename Key, std::size_t N, typename Match>
+const CodeEntry<Key>* FindEntry(const CodeEntry<Key> (&table)[N], Match matches) {
+    for (const auto& e : table)
+        if (matches(e)) return &e;
+    return nullptr;
+}
+
 // A decoded number as the key of a numeric code table: its whole part, or -1 (a key no
 // table lists) when it is not finite or out of range, as TextValue can give for texts
 // like "1E99".
