@@ -6,6 +6,7 @@
 #include "varnel/api.h"
 #include "varnel/fields.h"
 #include "varnel/helpers.h"
+#include "varnel/iosystem2.h"
 #include "varnel/sercel.h"
 #include "varnel/vqc88.h"
 
