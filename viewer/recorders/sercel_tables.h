@@ -44,4 +44,15 @@ bool BlasterTexts(std::string_view code, char (&text1)[W], char (&text2)[W], cha
     return found;
 }
 
+// Channel filter of the 408 trace header extension block 7, also read by the quick readers.
+inline constexpr CodeEntry<int> kChannelFilter[] = {
+    {1, "0.8FN Minimum Phase"}, {2, "0.8FN Linear phase"}, {3, "SU6R-like"}};
+inline constexpr std::string_view kChannelFilterMessage =
+    "Channel Filter Code Not Recognised  - should be 1, 2 or 3";
+
+// The conversion factor a 408 recorder leaves at 0 stands for the nominal factor of the
+// channel's gain: gain code 2 or any other.
+inline constexpr std::string_view kSampleToMvGain2 = "0.00006742";
+inline constexpr std::string_view kSampleToMvOther = "0.0002697";
+
 }  // namespace varnel
