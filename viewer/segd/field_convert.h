@@ -22,6 +22,18 @@ std::string DoubleText(const std::uint8_t* bytes);                    // BIGDOUB
 std::string DateFromJulian(int year, int day);                        // datefromjulian
 std::string MonthName(int month);                                     // getmonth
 
+// The same converters over bytes first..last of a header block, counted from 1 as the
+// header layouts give them.
+inline std::string HexAt(const std::uint8_t* block, int first, int last) {
+    return HexText(block + first - 1, static_cast<std::size_t>(last - first + 1));
+}
+inline std::string UnsignedAt(const std::uint8_t* block, int first, int last) {
+    return UnsignedText(block + first - 1, static_cast<std::size_t>(last - first + 1));
+}
+inline std::string IntFractionAt(const std::uint8_t* block, int first, int last) {
+    return IntFractionText(block + first - 1, static_cast<std::size_t>(last - first + 1));
+}
+
 // Big-endian readers.
 std::uint32_t BigU16(const std::uint8_t* p);
 std::uint32_t BigU24(const std::uint8_t* p);
