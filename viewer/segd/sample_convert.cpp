@@ -61,17 +61,24 @@ inline float KeepLarger(float peak, float x) {
     return a > peak ? a : peak;
 }
 
-// Decodes n samples into dst. With FindPeak, returns the largest |sample| met, starting
-// the search from `peak`; otherwise returns `peak` unchanged.
-template <Source S, bool FindPeak>
-float DecodeSamples(const std::uint8_t* src, std::size_t n, float* dst, float peak) {
+// Decodes n samples into dst, with Divided each divided by `divisor` on the way. With
+// FindPeak, returns the largest |sample| met, the search starting from `peak`; otherwise
+// returns `peak` unchanged.
+template <Source S, bool FindPeak, bool Divided = false>
+float DecodeSamples(const std::uint8_t* src, std::size_t n, float* dst, float peak,
+                    float divisor = 1) {
     std::size_t i = 0;
 #if VARNEL_SSE2
     // Two accumulators hide the latency of the max; maxps keeps its second operand when the
     // first is NaN, as KeepLarger does.
     __m128 p0 = _mm_set1_ps(peak), p1 = p0;
+    const __m128 d = _mm_set1_ps(divisor);
     for (; i + 8 <= n; i += 8) {
-        const __m128 a = Decode4<S>(src + 4 * i), b = Decode4<S>(src + 4 * i + 16);
+        __m128 a = Decode4<S>(src + 4 * i), b = Decode4<S>(src + 4 * i + 16);
+        if constexpr (Divided) {
+            a = _mm_div_ps(a, d);
+            b = _mm_div_ps(b, d);
+        }
         _mm_storeu_ps(dst + i, a);
         _mm_storeu_ps(dst + i + 4, b);
         if constexpr (FindPeak) {
@@ -87,7 +94,7 @@ float DecodeSamples(const std::uint8_t* src, std::size_t n, float* dst, float pe
     }
 #endif
     for (; i < n; ++i) {
-        dst[i] = Decode1<S>(src + 4 * i);
+        dst[i] = Divided ? Decode1<S>(src + 4 * i) / divisor : Decode1<S>(src + 4 * i);
         if constexpr (FindPeak) peak = KeepLarger(peak, dst[i]);
     }
     return peak;
@@ -123,7 +130,11 @@ std::int32_t NormaliseFromFactor(const std::uint8_t* src, const std::int32_t* n,
 }  // namespace
 
 void DecodeBigInt24(const std::uint8_t* src, std::size_t n, float* dst) {
-    for (std::size_t i = 0; i < n; ++i, src += 3) {
+    std::size_t i = 0;
+    // Four-byte loads while a fourth byte follows the sample; the last one byte by byte.
+    for (; i + 1 < n; ++i, src += 3)
+        dst[i] = static_cast<float>(static_cast<std::int32_t>(__builtin_bswap32(Load32(src))) >> 8);
+    for (; i < n; ++i, src += 3) {
         // The 24 bits placed high in a word, then shifted down arithmetically for the sign.
         const std::uint32_t v = (std::uint32_t{src[0]} << 24) | (std::uint32_t{src[1]} << 16) |
                                 (std::uint32_t{src[2]} << 8);
@@ -166,8 +177,11 @@ extern "C" {
 int32_t ARRAYBIGSINGLETOLITTLEFIXED(const uint8_t* src, const int32_t* n, float* dst,
                                     const float* factor) {
     const std::size_t count = Count(src, n, dst);
-    DecodeSamples<Source::BigSingle, false>(src, count, dst, 0);
-    if (factor && *factor != 1) Divide(dst, count, *factor);
+    // Dividing by 1 changes nothing, and most traces are read with a factor of 1.
+    if (factor && *factor != 1)
+        DecodeSamples<Source::BigSingle, false, true>(src, count, dst, 0, *factor);
+    else
+        DecodeSamples<Source::BigSingle, false>(src, count, dst, 0);
     return 0;
 }
 
