@@ -7,6 +7,7 @@
 #include "varnel/fields.h"
 #include "varnel/helpers.h"
 #include "varnel/iosystem2.h"
+#include "varnel/seg2.h"
 #include "varnel/segd.h"
 #include "varnel/sercel.h"
 #include "varnel/vqc88.h"

@@ -10,6 +10,33 @@
 
 namespace varnel {
 
+// One field of a decoded-header record by name, for showing a record field by field.
+struct RecordFieldInfo {
+    std::string_view name;
+    std::size_t offset;
+    std::size_t width;
+};
+
+// The RecordFieldInfo of field `f` of record type `Rec`.
+#define VARNEL_FIELD_INFO(Rec, f) \
+    ::varnel::RecordFieldInfo { #f, offsetof(Rec, f), sizeof(Rec::f) }
+
+// Whether a field table covers its record of `size` bytes in order, without gaps.
+template <std::size_t N>
+constexpr bool TilesRecord(const RecordFieldInfo (&fields)[N], std::size_t size) {
+    std::size_t at = 0;
+    for (const auto& f : fields) {
+        if (f.offset != at) return false;
+        at += f.width;
+    }
+    return at == size;
+}
+
+// A field's full width as stored in a record (padding included), by its table entry.
+inline std::string_view FieldBytes(const void* record, const RecordFieldInfo& f) {
+    return std::string_view(static_cast<const char*>(record) + f.offset, f.width);
+}
+
 // Writes text into a fixed-width field: left-aligned, padded with blanks, cut to width.
 inline void SetField(char* field, std::size_t width, std::string_view text) {
     const std::size_t n = text.size() < width ? text.size() : width;

@@ -1,0 +1,194 @@
+// The keyword strings of SEG-2 file and trace descriptor blocks. The block is split at
+// every occurrence of the string terminator; each piece that names a keyword gives that
+// keyword's field its value. Binary parts of the block (the fixed part, the 2-byte string
+// lengths) fall into pieces of their own or stand in front of a keyword.
+#include <cstddef>
+#include <string_view>
+
+#include "segd/code_table.h"
+#include "segd/record_field.h"
+#include "segd/text_rules.h"
+#include "varnel/seg2.h"
+
+using namespace varnel;
+
+namespace {
+
+enum class Value : std::uint8_t {
+    Text,          // the rest of the piece after the keyword and one separator character
+    BareText,      // as Text, but only in a piece without any underscore
+    ThreeNumbers,  // three blank-separated values into three consecutive fields
+};
+
+// Where a keyword's value goes in its record.
+struct KeywordField {
+    std::uint16_t pos;
+    std::uint16_t width;
+    Value value = Value::Text;
+};
+
+#define VARNEL_KEYWORD(rec, field, ...) \
+    KeywordField { offsetof(rec, field), sizeof(rec::field), __VA_ARGS__ }
+
+// Keywords in the order they are tried: the first that a piece names wins.
+constexpr CodeEntry<KeywordField> kFileKeywords[] = {
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, AcquisitionDate), "ACQUISITION_DATE"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, AcquisitionTime), "ACQUISITION_TIME"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, Client), "CLIENT"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, Company), "COMPANY"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, GeneralConstant), "GENERAL_CONSTANT"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, Instrument), "INSTRUMENT"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, JobId), "JOB_ID"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, Observer), "OBSERVER"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, ProcessingDate), "PROCESSING_DATE"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, ProcessingTime), "PROCESSING_TIME"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, TraceSort), "TRACE_SORT"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, Units), "UNITS"},
+    {VARNEL_KEYWORD(SEG2FILEDESCREC, Note), "NOTE"},
+};
+
+// DIGITAL_BAND_REJECT_FILTER is tried before the BAND_REJECT_FILTER it contains.
+constexpr CodeEntry<KeywordField> kTraceKeywords[] = {
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, AliasFilter), "ALIAS_FILTER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, AmplitudeRecovery), "AMPLITUDE_RECOVERY"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, DigitalBandRejectFilter), "DIGITAL_BAND_REJECT_FILTER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, BandRejectFilter), "BAND_REJECT_FILTER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, CdpNumber), "CDP_NUMBER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, CdpTrace), "CDP_TRACE"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, ChannelNumber), "CHANNEL_NUMBER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Datum), "DATUM"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Delay), "DELAY"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, DescalingFactor), "DESCALING_FACTOR"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, DigitalHighCutFilter), "DIGITAL_HIGH_CUT_FILTER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, DigitalLowCutFilter), "DIGITAL_LOW_CUT_FILTER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, EndOfGroup), "END_OF_GROUP"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, FixedGain), "FIXED_GAIN"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, HighCutFilter), "HIGH_CUT_FILTER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, LineId), "LINE_ID"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, LowCutFilter), "LOW_CUT_FILTER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, NotchFrequency), "NOTCH_FREQUENCY"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Polarity), "POLARITY"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, RawRecord), "RAW_RECORD"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Receiver, Value::BareText), "RECEIVER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, ReceiverGeometry), "RECEIVER_GEOMETRY"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, ReceiverLocationX, Value::ThreeNumbers), "RECEIVER_LOCATION"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, ReceiverSpecs), "RECEIVER_SPECS"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, ReceiverStationNumber), "RECEIVER_STATION_NUMBER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, SampleInterval), "SAMPLE_INTERVAL"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, ShotSequenceNumber), "SHOT_SEQUENCE_NUMBER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Skew), "SKEW"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Source, Value::BareText), "SOURCE"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, SourceGeometry), "SOURCE_GEOMETRY"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, SourceLocationX, Value::ThreeNumbers), "SOURCE_LOCATION"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, SourceStationNumber), "SOURCE_STATION_NUMBER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Stack), "STACK"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, StaticCorrections), "STATIC_CORRECTIONS"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, TraceType), "TRACE_TYPE"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Note), "NOTE"},
+};
+
+#undef VARNEL_KEYWORD
+
+// The three location values fill three consecutive fields of equal width.
+static_assert(offsetof(SEG2TRACEDESCREC, ReceiverLocationZ) ==
+              offsetof(SEG2TRACEDESCREC, ReceiverLocationX) + 2 * 15);
+static_assert(offsetof(SEG2TRACEDESCREC, SourceLocationZ) ==
+              offsetof(SEG2TRACEDESCREC, SourceLocationX) + 2 * 15);
+
+// A string's 2-byte binary length may stand directly in front of its keyword.
+constexpr std::size_t kLengthBytes = 2;
+
+bool IsWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Where `word` stands in `piece` as a whole word (so ACQUISITION_TIME_UTC does not name
+// ACQUISITION_TIME), or npos.
+std::size_t WordAt(std::string_view piece, std::string_view word) {
+    for (std::size_t at = piece.find(word); at != std::string_view::npos;
+         at = piece.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        const bool startsWord = at <= kLengthBytes || !IsWordChar(piece[at - 1]);
+        const bool endsWord = end == piece.size() || !IsWordChar(piece[end]);
+        if (startsWord && endsWord) return at;
+    }
+    return std::string_view::npos;
+}
+
+bool Names(std::string_view piece, const CodeEntry<KeywordField>& keyword) {
+    if (keyword.code.value == Value::BareText && piece.find('_') != std::string_view::npos)
+        return false;
+    return WordAt(piece, keyword.text) != std::string_view::npos;
+}
+
+std::string_view After(std::string_view text, std::size_t start) {
+    return start < text.size() ? text.substr(start) : std::string_view();
+}
+
+// The value: what follows the keyword and one separator character. A keyword found
+// further in (behind other text) keeps the value its place in the table gives it: the
+// piece without as many characters as the keyword and separator take.
+std::string_view ValueOf(std::string_view piece, std::string_view keyword) {
+    const std::size_t at = WordAt(piece, keyword);
+    const std::size_t from = at <= kLengthBytes ? at : 0;
+    return After(piece, from + keyword.size() + 1);
+}
+
+// Three blank-separated values after the keyword; missing ones are empty.
+void SetThreeValues(char* field, std::size_t width, std::string_view piece) {
+    std::string_view rest = piece;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t blank = rest.find(' ');
+        rest = blank == std::string_view::npos ? std::string_view()
+                                               : TrimBlanks(rest.substr(blank + 1));
+        SetField(field + i * width, width, rest.substr(0, rest.find(' ')));
+    }
+}
+
+template <typename Rec, std::size_t N>
+int32_t DecodeKeywords(const uint8_t* block, const int32_t* length, const char* separator,
+                       int32_t separatorLength, Rec* rec,
+                       const CodeEntry<KeywordField> (&table)[N]) {
+    if (!rec) return -1;
+    const std::int32_t n = length ? *length : 0;
+    if (!block || n <= static_cast<std::int32_t>(kLengthBytes) || !separator ||
+        separatorLength <= 0)
+        return 0;
+    const std::string_view text(reinterpret_cast<const char*>(block) + 2,
+                                static_cast<std::size_t>(n) - 2);
+    const std::string_view sep(separator, static_cast<std::size_t>(separatorLength));
+    char* const base = reinterpret_cast<char*>(rec);
+
+    // Every piece that a separator ends; what follows the last separator is not looked at.
+    std::size_t start = 0;
+    for (std::size_t end = text.find(sep); end != std::string_view::npos;
+         start = end + sep.size(), end = text.find(sep, start)) {
+        const std::string_view piece = text.substr(start, end - start);
+        const auto* keyword = FindEntry(table, [piece](const auto& k) { return Names(piece, k); });
+        if (!keyword) continue;
+        const KeywordField& f = keyword->code;
+        if (f.value == Value::ThreeNumbers)
+            SetThreeValues(base + f.pos, f.width, piece);
+        else
+            SetField(base + f.pos, f.width, ValueOf(piece, keyword->text));
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t DECODESEG2FILEDESCRIPTOR(const uint8_t* block, const int32_t* length, const void*,
+                                 const char* separator, int32_t separatorLength,
+                                 SEG2FILEDESCREC* rec) {
+    return DecodeKeywords(block, length, separator, separatorLength, rec, kFileKeywords);
+}
+
+int32_t DECODESEG2TRACEDESCRIPTOR(const uint8_t* block, const int32_t* length, const void*,
+                                  const char* separator, int32_t separatorLength,
+                                  SEG2TRACEDESCREC* rec) {
+    return DecodeKeywords(block, length, separator, separatorLength, rec, kTraceKeywords);
+}
+
+}  // extern "C"
