@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "record_test_util.h"
+#include "segd/segd_record_fields.h"
 #include "varnel.h"
 
 using namespace segd_test;
@@ -211,4 +212,14 @@ TEST(GeneralHeader3, DecodesByteForByteAndCutsLongNumbers) {
     EXPECT_EQ(SEGDDECODEGH3(big.data(), &rec), 0);
     EXPECT_EQ(Field(rec.SourceLine), "16777215.9");
     EXPECT_EQ(Field(rec.SourcePointIndex), "255");
+}
+
+TEST(GeneralHeader1, FieldTableNamesEveryField) {
+    GH1REC rec = Marked<GH1REC>();
+    SEGDDECODEGH1(SercelBlock1().data(), &rec);
+    std::string joined;
+    for (const auto& f : varnel::kGH1Fields) joined += varnel::FieldBytes(&rec, f);
+    EXPECT_EQ(joined, Bytes(rec));  // the table covers the record in order
+    EXPECT_EQ(varnel::kGH1Fields[22].name, "FormatText");
+    EXPECT_EQ(varnel::FieldBytes(&rec, varnel::kGH1Fields[22]), Pad("32 Bit IEEE DeMUX", 20));
 }
