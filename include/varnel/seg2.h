@@ -119,9 +119,11 @@ VARNEL_API int32_t DECODESEG2TRACEHEADER(const uint8_t* block, const char* byteO
 
 /* Decode the keyword strings of a descriptor block of *length bytes (the block from its
    first byte; the first two bytes are skipped). The strings are split at every occurrence
-   of the separator (normally the file's string terminator, which may be NUL); keywords
-   that do not occur leave their fields as passed in. reserved is not used. Always 0; a
-   null record gives -1. Exactly *length bytes are read, none when it is 0 or less. */
+   of the separator (normally the file's string terminator, which may be NUL); a piece
+   gives its value to the first keyword of the record that stands in it as a whole word
+   (ACQUISITION_TIME_UTC is not ACQUISITION_TIME), a later piece overwriting an earlier
+   one. Keywords that do not occur leave their fields as passed in. reserved is not used. Always 0;
+   a null record gives -1. Exactly *length bytes are read, none when it is 0 or less. */
 VARNEL_API int32_t DECODESEG2FILEDESCRIPTOR(const uint8_t* block, const int32_t* length,
                                             const void* reserved, const char* separator,
                                             int32_t separatorLength, SEG2FILEDESCREC* rec);

@@ -125,9 +125,10 @@ std::string_view After(std::string_view text, std::size_t start) {
     return start < text.size() ? text.substr(start) : std::string_view();
 }
 
-// The value: what follows the keyword and one separator character. A keyword found
-// further in (behind other text) keeps the value its place in the table gives it: the
-// piece without as many characters as the keyword and separator take.
+// The value is what follows the keyword and one separator character; length bytes in
+// front of the keyword are passed over. A keyword standing further in, behind other text,
+// is read as if it opened the piece: its value is the piece without its first
+// keyword-length-plus-one characters.
 std::string_view ValueOf(std::string_view piece, std::string_view keyword) {
     const std::size_t at = WordAt(piece, keyword);
     const std::size_t from = at <= kLengthBytes ? at : 0;
