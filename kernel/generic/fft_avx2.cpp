@@ -1,0 +1,202 @@
+// AVX2/FMA versions of the transform passes, chosen at run time when the processor has
+// them. Four complex values per vector; the data need not be aligned.
+#include <cstddef>
+
+#include "fft_engine.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#define KELVO_AVX2 __attribute__((target("avx2,fma")))
+
+namespace kelvo {
+namespace {
+
+KELVO_AVX2 inline __m256 Load(const float* p) { return _mm256_loadu_ps(p); }
+KELVO_AVX2 inline void Store(float* p, __m256 v) { _mm256_storeu_ps(p, v); }
+
+KELVO_AVX2 inline __m256 SignOdd() { return _mm256_setr_ps(0, -0.f, 0, -0.f, 0, -0.f, 0, -0.f); }
+KELVO_AVX2 inline __m256 SignEven() { return _mm256_setr_ps(-0.f, 0, -0.f, 0, -0.f, 0, -0.f, 0); }
+
+// v times -i (forward) or +i (inverse).
+template <bool Inv>
+KELVO_AVX2 inline __m256 Rot(__m256 v) {
+    __m256 s = _mm256_permute_ps(v, 0xB1);
+    return _mm256_xor_ps(s, Inv ? SignEven() : SignOdd());
+}
+
+KELVO_AVX2 inline __m256 Conj(__m256 v) { return _mm256_xor_ps(v, SignOdd()); }
+
+// v times w (forward) or conj(w) (inverse), w's re and im given duplicated per lane.
+template <bool Inv>
+KELVO_AVX2 inline __m256 MulSplit(__m256 v, __m256 wr, __m256 wi) {
+    __m256 sw = _mm256_mul_ps(_mm256_permute_ps(v, 0xB1), wi);
+    return Inv ? _mm256_fmsubadd_ps(v, wr, sw) : _mm256_fmaddsub_ps(v, wr, sw);
+}
+
+template <bool Inv>
+KELVO_AVX2 inline __m256 Mul(__m256 v, __m256 w) {
+    return MulSplit<Inv>(v, _mm256_moveldup_ps(w), _mm256_movehdup_ps(w));
+}
+
+// Reverses the order of the four complex values.
+KELVO_AVX2 inline __m256 Reverse(__m256 v) {
+    return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), 0x1B));
+}
+
+template <bool Inv>
+KELVO_AVX2 inline void Butterfly(__m256 a, __m256 b, __m256 c, __m256 d, __m256& y0, __m256& y1,
+                                 __m256& y2, __m256& y3) {
+    __m256 t0 = _mm256_add_ps(a, c), t1 = _mm256_sub_ps(a, c);
+    __m256 t2 = _mm256_add_ps(b, d), t3 = Rot<Inv>(_mm256_sub_ps(b, d));
+    y0 = _mm256_add_ps(t0, t2);
+    y1 = _mm256_add_ps(t1, t3);
+    y2 = _mm256_sub_ps(t0, t2);
+    y3 = _mm256_sub_ps(t1, t3);
+}
+
+template <bool Inv>
+KELVO_AVX2 void FirstT(const float* x, float* y, const float* tw, std::size_t m) {
+    for (std::size_t p = 0; p < m; p += 4, tw += 24) {
+        __m256 y0, y1, y2, y3;
+        Butterfly<Inv>(Load(x + 2 * p), Load(x + 2 * (p + m)), Load(x + 2 * (p + 2 * m)),
+                       Load(x + 2 * (p + 3 * m)), y0, y1, y2, y3);
+        y1 = Mul<Inv>(y1, Load(tw));
+        y2 = Mul<Inv>(y2, Load(tw + 8));
+        y3 = Mul<Inv>(y3, Load(tw + 16));
+        // Output k of group p goes to 4p + k: a 4x4 transpose of complex values.
+        __m256d a0 = _mm256_unpacklo_pd(_mm256_castps_pd(y0), _mm256_castps_pd(y1));
+        __m256d a1 = _mm256_unpackhi_pd(_mm256_castps_pd(y0), _mm256_castps_pd(y1));
+        __m256d a2 = _mm256_unpacklo_pd(_mm256_castps_pd(y2), _mm256_castps_pd(y3));
+        __m256d a3 = _mm256_unpackhi_pd(_mm256_castps_pd(y2), _mm256_castps_pd(y3));
+        float* o = y + 8 * p;
+        Store(o, _mm256_castpd_ps(_mm256_permute2f128_pd(a0, a2, 0x20)));
+        Store(o + 8, _mm256_castpd_ps(_mm256_permute2f128_pd(a1, a3, 0x20)));
+        Store(o + 16, _mm256_castpd_ps(_mm256_permute2f128_pd(a0, a2, 0x31)));
+        Store(o + 24, _mm256_castpd_ps(_mm256_permute2f128_pd(a1, a3, 0x31)));
+    }
+}
+
+KELVO_AVX2 void First(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
+    if (inverse)
+        FirstT<true>(x, y, tw, m);
+    else
+        FirstT<false>(x, y, tw, m);
+}
+
+template <bool Inv>
+KELVO_AVX2 void MiddleT(const float* x, float* y, const float* tw, std::size_t m, std::size_t s) {
+    const std::size_t f = 2 * s;  // floats per stride
+    for (std::size_t p = 0; p < m; ++p, tw += 6) {
+        const float* xa = x + f * p;
+        const float* xb = xa + f * m;
+        const float* xc = xb + f * m;
+        const float* xd = xc + f * m;
+        float* ya = y + f * 4 * p;
+        __m256 w1r = _mm256_broadcast_ss(tw), w1i = _mm256_broadcast_ss(tw + 1);
+        __m256 w2r = _mm256_broadcast_ss(tw + 2), w2i = _mm256_broadcast_ss(tw + 3);
+        __m256 w3r = _mm256_broadcast_ss(tw + 4), w3i = _mm256_broadcast_ss(tw + 5);
+        for (std::size_t q = 0; q < f; q += 8) {
+            __m256 y0, y1, y2, y3;
+            Butterfly<Inv>(Load(xa + q), Load(xb + q), Load(xc + q), Load(xd + q), y0, y1, y2, y3);
+            Store(ya + q, y0);
+            Store(ya + f + q, MulSplit<Inv>(y1, w1r, w1i));
+            Store(ya + 2 * f + q, MulSplit<Inv>(y2, w2r, w2i));
+            Store(ya + 3 * f + q, MulSplit<Inv>(y3, w3r, w3i));
+        }
+    }
+}
+
+KELVO_AVX2 void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                       bool inverse) {
+    if (s < 4) return GenericKernels().middle(x, y, tw, m, s, inverse);
+    if (inverse)
+        MiddleT<true>(x, y, tw, m, s);
+    else
+        MiddleT<false>(x, y, tw, m, s);
+}
+
+template <bool Inv>
+KELVO_AVX2 void Last4T(const float* x, float* y, std::size_t s) {
+    const std::size_t f = 2 * s;
+    for (std::size_t q = 0; q < f; q += 8) {
+        __m256 y0, y1, y2, y3;
+        Butterfly<Inv>(Load(x + q), Load(x + f + q), Load(x + 2 * f + q), Load(x + 3 * f + q), y0,
+                       y1, y2, y3);
+        Store(y + q, y0);
+        Store(y + f + q, y1);
+        Store(y + 2 * f + q, y2);
+        Store(y + 3 * f + q, y3);
+    }
+}
+
+KELVO_AVX2 void Last4(const float* x, float* y, std::size_t s, bool inverse) {
+    if (s < 4) return GenericKernels().last4(x, y, s, inverse);
+    if (inverse)
+        Last4T<true>(x, y, s);
+    else
+        Last4T<false>(x, y, s);
+}
+
+KELVO_AVX2 void Last2(const float* x, float* y, std::size_t s) {
+    if (s < 4) return GenericKernels().last2(x, y, s);
+    const std::size_t f = 2 * s;
+    for (std::size_t q = 0; q < f; q += 8) {
+        __m256 a = Load(x + q), b = Load(x + f + q);
+        Store(y + q, _mm256_add_ps(a, b));
+        Store(y + f + q, _mm256_sub_ps(a, b));
+    }
+}
+
+KELVO_AVX2 void Split(float* z, const float* roots, std::size_t half) {
+    const __m256 h = _mm256_set1_ps(0.5f);
+    std::size_t k = 1;
+    for (; 2 * k + 6 < half; k += 4) {
+        float* l = z + 2 * k;
+        float* r = z + 2 * (half - k - 3);
+        __m256 a = Load(l);
+        __m256 b = Conj(Reverse(Load(r)));
+        __m256 fe = _mm256_mul_ps(h, _mm256_add_ps(a, b));
+        __m256 fo = _mm256_mul_ps(h, Rot<false>(_mm256_sub_ps(a, b)));
+        __m256 t = Mul<false>(fo, Load(roots + 2 * k));
+        Store(l, _mm256_add_ps(fe, t));
+        Store(r, Reverse(Conj(_mm256_sub_ps(fe, t))));
+    }
+    SplitFrom(z, roots, k, half);
+}
+
+KELVO_AVX2 void Unsplit(float* z, const float* roots, std::size_t half) {
+    std::size_t k = 1;
+    for (; 2 * k + 6 < half; k += 4) {
+        float* l = z + 2 * k;
+        float* r = z + 2 * (half - k - 3);
+        __m256 p = Load(l);
+        __m256 q = Conj(Reverse(Load(r)));
+        __m256 e = _mm256_add_ps(p, q);
+        __m256 o = Mul<true>(_mm256_sub_ps(p, q), Load(roots + 2 * k));
+        __m256 io = Rot<true>(o);
+        Store(l, _mm256_add_ps(e, io));
+        Store(r, Reverse(Conj(_mm256_sub_ps(e, io))));
+    }
+    UnsplitFrom(z, roots, k, half);
+}
+
+const PassKernels kAvx2 = {First, Middle, Last4, Last2, Split, Unsplit};
+
+}  // namespace
+
+const PassKernels* Avx2Kernels() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return &kAvx2;
+    return nullptr;
+}
+
+}  // namespace kelvo
+
+#else
+
+namespace kelvo {
+const PassKernels* Avx2Kernels() { return nullptr; }
+}  // namespace kelvo
+
+#endif

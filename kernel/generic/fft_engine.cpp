@@ -1,0 +1,257 @@
+#include "fft_engine.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "tables.h"
+
+namespace kelvo {
+
+// Pass j of a transform of N = 2^order points works on sub-transforms of length
+// n = N / 4^j at stride s = 4^j; a radix-4 pass with m = n/4 > 1 multiplies its outputs
+// 1, 2, 3 of group p by w^p, w^2p, w^3p (w = e^{-2 pi i/n}). The twiddles of the passes
+// lie one after another, 3m complex values each. The first pass (stride 1) keeps them in
+// groups of four p (w^p for four p, then w^2p, then w^3p) so that a vector pass reads
+// them straight; the other passes keep (w^p, w^2p, w^3p) per p.
+
+namespace {
+
+bool LaneLayout(std::size_t m, std::size_t s) { return s == 1 && m >= 4; }
+
+// Radix-4 passes with twiddles, before the last pass.
+int TwiddledPasses(int order) { return order >= 3 ? (order - 1) / 2 : 0; }
+
+}  // namespace
+
+std::size_t TwiddleFloats(int order) {
+    std::size_t total = 0;
+    std::size_t n = std::size_t{1} << order;
+    for (int j = 0; j < TwiddledPasses(order); ++j, n /= 4) total += 6 * (n / 4);
+    return total;
+}
+
+void BuildTwiddles(float* table, int order) {
+    std::size_t n = std::size_t{1} << order;
+    std::size_t s = 1;
+    float* t = table;
+    for (int j = 0; j < TwiddledPasses(order); ++j, n /= 4, s *= 4) {
+        std::size_t m = n / 4;
+        for (std::size_t p = 0; p < m; ++p) {
+            for (int k = 1; k <= 3; ++k) {
+                double c, si;
+                UnitRoot(k * p, n, c, si);
+                float* at = LaneLayout(m, s) ? t + (p / 4) * 24 + (k - 1) * 8 + (p % 4) * 2
+                                             : t + p * 6 + (k - 1) * 2;
+                at[0] = static_cast<float>(c);
+                at[1] = static_cast<float>(-si);
+            }
+        }
+        t += 6 * m;
+    }
+}
+
+namespace {
+
+// ---- Generic passes: plain C++, any processor. ----
+
+template <bool Inv>
+inline void Radix4(const float* a, const float* b, const float* c, const float* d, float out[8]) {
+    float t0r = a[0] + c[0], t0i = a[1] + c[1];
+    float t1r = a[0] - c[0], t1i = a[1] - c[1];
+    float t2r = b[0] + d[0], t2i = b[1] + d[1];
+    float er = b[0] - d[0], ei = b[1] - d[1];
+    // (b - d) turned by -i (forward) or +i (inverse).
+    float t3r = Inv ? -ei : ei, t3i = Inv ? er : -er;
+    out[0] = t0r + t2r;
+    out[1] = t0i + t2i;
+    out[2] = t1r + t3r;
+    out[3] = t1i + t3i;
+    out[4] = t0r - t2r;
+    out[5] = t0i - t2i;
+    out[6] = t1r - t3r;
+    out[7] = t1i - t3i;
+}
+
+template <bool Inv>
+inline void Twiddle(float* v, const float* w) {
+    float wr = w[0], wi = Inv ? -w[1] : w[1];
+    float r = v[0] * wr - v[1] * wi;
+    float i = v[0] * wi + v[1] * wr;
+    v[0] = r;
+    v[1] = i;
+}
+
+template <bool Inv>
+void GenericPass(const float* x, float* y, const float* tw, std::size_t m, std::size_t s) {
+    bool lane = LaneLayout(m, s);
+    for (std::size_t p = 0; p < m; ++p) {
+        const float* w1 = lane ? tw + (p / 4) * 24 + (p % 4) * 2 : tw + p * 6;
+        const float* w2 = lane ? w1 + 8 : w1 + 2;
+        const float* w3 = lane ? w1 + 16 : w1 + 4;
+        for (std::size_t q = 0; q < s; ++q) {
+            float o[8];
+            Radix4<Inv>(x + 2 * (q + s * p), x + 2 * (q + s * (p + m)), x + 2 * (q + s * (p + 2 * m)),
+                        x + 2 * (q + s * (p + 3 * m)), o);
+            Twiddle<Inv>(o + 2, w1);
+            Twiddle<Inv>(o + 4, w2);
+            Twiddle<Inv>(o + 6, w3);
+            for (int k = 0; k < 4; ++k) {
+                y[2 * (q + s * (4 * p + k))] = o[2 * k];
+                y[2 * (q + s * (4 * p + k)) + 1] = o[2 * k + 1];
+            }
+        }
+    }
+}
+
+void GenericFirst(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
+    if (inverse)
+        GenericPass<true>(x, y, tw, m, 1);
+    else
+        GenericPass<false>(x, y, tw, m, 1);
+}
+
+void GenericMiddle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                   bool inverse) {
+    if (inverse)
+        GenericPass<true>(x, y, tw, m, s);
+    else
+        GenericPass<false>(x, y, tw, m, s);
+}
+
+template <bool Inv>
+void GenericLast4T(const float* x, float* y, std::size_t s) {
+    for (std::size_t q = 0; q < s; ++q) {
+        float o[8];
+        Radix4<Inv>(x + 2 * q, x + 2 * (q + s), x + 2 * (q + 2 * s), x + 2 * (q + 3 * s), o);
+        for (int k = 0; k < 4; ++k) {
+            y[2 * (q + s * k)] = o[2 * k];
+            y[2 * (q + s * k) + 1] = o[2 * k + 1];
+        }
+    }
+}
+
+void GenericLast4(const float* x, float* y, std::size_t s, bool inverse) {
+    if (inverse)
+        GenericLast4T<true>(x, y, s);
+    else
+        GenericLast4T<false>(x, y, s);
+}
+
+void GenericLast2(const float* x, float* y, std::size_t s) {
+    for (std::size_t q = 0; q < 2 * s; ++q) {
+        float a = x[q], b = x[q + 2 * s];
+        y[q] = a + b;
+        y[q + 2 * s] = a - b;
+    }
+}
+
+// X[k] and X[half-k] from Z[k] and Z[half-k] (see fft_real.cpp).
+inline void SplitPair(float* z, const float* roots, std::size_t k, std::size_t half) {
+    float* l = z + 2 * k;
+    float* r = z + 2 * (half - k);
+    float ar = l[0], ai = l[1], br = r[0], bi = -r[1];
+    float fer = 0.5f * (ar + br), fei = 0.5f * (ai + bi);
+    float dr = ar - br, di = ai - bi;
+    float forr = 0.5f * di, foi = -0.5f * dr;
+    float wr = roots[2 * k], wi = roots[2 * k + 1];
+    float tr = wr * forr - wi * foi, ti = wr * foi + wi * forr;
+    l[0] = fer + tr;
+    l[1] = fei + ti;
+    if (r != l) {
+        r[0] = fer - tr;
+        r[1] = -(fei - ti);
+    }
+}
+
+inline void UnsplitPair(float* z, const float* roots, std::size_t k, std::size_t half) {
+    float* l = z + 2 * k;
+    float* r = z + 2 * (half - k);
+    float pr = l[0], pi = l[1], qr = r[0], qi = -r[1];
+    float er = pr + qr, ei = pi + qi;
+    float dr = pr - qr, di = pi - qi;
+    float wr = roots[2 * k], wi = -roots[2 * k + 1];  // conj(W^k)
+    float orr = wr * dr - wi * di, oi = wr * di + wi * dr;
+    // Z'[k] = E + iO, Z'[half-k] = conj(E - iO)
+    l[0] = er - oi;
+    l[1] = ei + orr;
+    if (r != l) {
+        r[0] = er + oi;
+        r[1] = -(ei - orr);
+    }
+}
+
+void GenericSplit(float* z, const float* roots, std::size_t half) {
+    SplitFrom(z, roots, 1, half);
+}
+
+void GenericUnsplit(float* z, const float* roots, std::size_t half) {
+    UnsplitFrom(z, roots, 1, half);
+}
+
+const PassKernels kGeneric = {GenericFirst, GenericMiddle,  GenericLast4,
+                              GenericLast2, GenericSplit, GenericUnsplit};
+
+const PassKernels* ChooseKernels() {
+    const PassKernels* avx2 = Avx2Kernels();
+    return avx2 != nullptr ? avx2 : &kGeneric;
+}
+
+// Set only by tests that run the generic passes on a processor with AVX2.
+const PassKernels* g_override = nullptr;
+
+}  // namespace
+
+void SplitFrom(float* z, const float* roots, std::size_t from, std::size_t half) {
+    for (std::size_t k = from; 2 * k <= half; ++k) SplitPair(z, roots, k, half);
+}
+
+void UnsplitFrom(float* z, const float* roots, std::size_t from, std::size_t half) {
+    for (std::size_t k = from; 2 * k <= half; ++k) UnsplitPair(z, roots, k, half);
+}
+
+const PassKernels& GenericKernels() { return kGeneric; }
+
+const PassKernels& ActiveKernels() {
+    static const PassKernels* chosen = ChooseKernels();
+    return g_override != nullptr ? *g_override : *chosen;
+}
+
+void UseKernels(const PassKernels& kernels) { g_override = &kernels; }
+
+void ComplexTransform(float* x, float* work, const float* twiddles, int order, bool inverse) {
+    const PassKernels& k = ActiveKernels();
+    if (order == 0) return;
+    if (order == 1) {
+        k.last2(x, x, 1);
+        return;
+    }
+    std::size_t n = std::size_t{1} << order;
+    int passes = TwiddledPasses(order);
+    // Where the data lies before each pass; the last pass works in place when the twiddled
+    // passes leave the data in x, so the result always ends in x without a copy.
+    const float* src = x;
+    float* dst = work;
+    std::size_t s = 1, len = n;
+    const float* tw = twiddles;
+    for (int j = 0; j < passes; ++j) {
+        std::size_t m = len / 4;
+        if (LaneLayout(m, s) && k.first != nullptr)
+            k.first(src, dst, tw, m, inverse);
+        else if (s == 1)
+            GenericFirst(src, dst, tw, m, inverse);
+        else
+            k.middle(src, dst, tw, m, s, inverse);
+        tw += 6 * m;
+        src = dst;
+        dst = (dst == x) ? work : x;
+        s *= 4;
+        len /= 4;
+    }
+    // len is 4 or 2 now; the last pass writes into x.
+    if (len == 4)
+        k.last4(src, x, s, inverse);
+    else
+        k.last2(src, x, s);
+}
+
+}  // namespace kelvo

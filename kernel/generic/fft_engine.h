@@ -1,0 +1,43 @@
+// The complex transform engine: self-sorting radix-4 passes (one radix-2 pass for odd
+// orders) that ping-pong between the data and a work buffer, natural order in and out.
+#pragma once
+
+#include <cstddef>
+
+namespace kelvo {
+
+// Floats in the twiddle table of an order, and its builder.
+std::size_t TwiddleFloats(int order);
+void BuildTwiddles(float* table, int order);
+
+// Transforms x (2^order interleaved complex floats) in place, unscaled; work holds
+// 2^order complex floats. inverse selects the exponent sign +.
+void ComplexTransform(float* x, float* work, const float* twiddles, int order, bool inverse);
+
+// The passes a transform is built from, one set per instruction set.
+struct PassKernels {
+    // First pass of a long transform (stride 1, m >= 4): reads x, writes y.
+    void (*first)(const float* x, float* y, const float* tw, std::size_t m, bool inverse);
+    // A radix-4 pass with twiddles at stride s >= 4.
+    void (*middle)(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                   bool inverse);
+    // The last pass: radix-4 (m = 1) or radix-2 at stride s, without twiddles; x may equal y.
+    void (*last4)(const float* x, float* y, std::size_t s, bool inverse);
+    void (*last2)(const float* x, float* y, std::size_t s);
+    // Real-transform split and its reverse (see fft_real.cpp), over the pairs k, N/2-k.
+    void (*split)(float* z, const float* roots, std::size_t half);
+    void (*unsplit)(float* z, const float* roots, std::size_t half);
+};
+
+const PassKernels& GenericKernels();
+
+// The split step and its reverse for the pairs k, half-k with k = from ... half/2.
+void SplitFrom(float* z, const float* roots, std::size_t from, std::size_t half);
+void UnsplitFrom(float* z, const float* roots, std::size_t from, std::size_t half);
+const PassKernels* Avx2Kernels();  // null when the build or the processor lacks AVX2/FMA
+
+// The kernels in use; chosen once from the processor, switchable for tests.
+const PassKernels& ActiveKernels();
+void UseKernels(const PassKernels& kernels);
+
+}  // namespace kelvo

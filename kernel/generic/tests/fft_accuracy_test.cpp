@@ -1,0 +1,130 @@
+// Every float transform, both directions, orders 0 ... 16, against a direct DFT in double
+// precision; once with the generic passes and once with the vector passes when present.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fft_engine.h"
+#include "kelvo.h"
+#include "reference.h"
+
+using kelvo_test::BinsToCheck;
+using kelvo_test::Cd;
+using kelvo_test::DirectDft;
+
+namespace {
+
+constexpr int kMaxOrder = 16;
+
+std::vector<const kelvo::PassKernels*> KernelSets() {
+    std::vector<const kelvo::PassKernels*> sets = {&kelvo::GenericKernels()};
+    if (kelvo::Avx2Kernels() != nullptr) sets.push_back(kelvo::Avx2Kernels());
+    return sets;
+}
+
+class FftAccuracy : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        auto sets = KernelSets();
+        if (GetParam() >= static_cast<int>(sets.size())) GTEST_SKIP() << "no vector passes here";
+        kelvo::UseKernels(*sets[GetParam()]);
+    }
+    void TearDown() override { kelvo::UseKernels(*KernelSets().back()); }
+};
+
+// Largest error over the checked bins relative to the largest reference magnitude.
+struct ErrorMeter {
+    double worst = 0, peak = 0;
+    void Add(Cd got, Cd want) {
+        worst = std::max(worst, std::abs(got - want));
+        peak = std::max(peak, std::abs(want));
+    }
+    double Relative() const { return peak > 0 ? worst / peak : worst; }
+};
+
+std::vector<float> RandomFloats(std::size_t count, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    std::vector<float> v(count);
+    for (auto& x : v) x = d(gen);
+    return v;
+}
+
+// Error bound: about half a float rounding step per pass, growing with log N; at order 16
+// it is 1e-6, well inside the 1e-5 the kernel's callers can tolerate.
+double Bound(int order) { return 6e-8 * (order + 1); }
+
+TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
+    std::vector<std::string> report;
+    for (int order = 0; order <= kMaxOrder; ++order) {
+        const std::size_t n = std::size_t{1} << order;
+        DirectDft dft(n);
+        const auto bins = BinsToCheck(n);
+        const double invN = 1.0 / static_cast<double>(n);
+
+        // Complex transform, both directions.
+        for (int flags : {VLK_FORWARD, VLK_INVERSE}) {
+            auto data = RandomFloats(2 * n, 11 + order);
+            std::vector<Cd> in(n);
+            for (std::size_t i = 0; i < n; ++i) in[i] = Cd(data[2 * i], data[2 * i + 1]);
+            vlkcFft(reinterpret_cast<VlkComplex*>(data.data()), order, flags);
+            ErrorMeter m;
+            int sign = flags == VLK_FORWARD ? -1 : 1;
+            double f = flags == VLK_INVERSE ? invN : 1.0;
+            for (auto k : bins) m.Add(Cd(data[2 * k], data[2 * k + 1]), dft.Bin(in, k, sign) * f);
+            EXPECT_LT(m.Relative(), Bound(order)) << "vlkcFft flags " << flags << " order " << order;
+        }
+
+        // Real input to packed spectrum, both directions.
+        for (int flags : {VLK_FORWARD, VLK_INVERSE}) {
+            auto data = RandomFloats(n + 2, 23 + order);
+            std::vector<Cd> in(n);
+            for (std::size_t i = 0; i < n; ++i) in[i] = data[i];
+            vlksRealFft(data.data(), order, flags);
+            ErrorMeter m;
+            int sign = flags == VLK_FORWARD ? -1 : 1;
+            double f = flags == VLK_INVERSE ? invN : 1.0;
+            for (auto k : bins) {
+                if (k > n / 2) continue;
+                m.Add(Cd(data[2 * k], data[2 * k + 1]), dft.Bin(in, k, sign) * f);
+            }
+            EXPECT_EQ(data[1], 0.0f);
+            if (order > 0) {
+                EXPECT_EQ(data[n + 1], 0.0f);
+            }
+            EXPECT_LT(m.Relative(), Bound(order))
+                << "vlksRealFft flags " << flags << " order " << order;
+        }
+
+        // Packed spectrum to real output, both directions; floats 1 and N+1 hold junk
+        // that must be ignored.
+        for (int flags : {VLK_INVERSE, VLK_FORWARD}) {
+            auto data = RandomFloats(n + 2, 37 + order);
+            data[1] = 1e6f;
+            data[n + 1] = -3e5f;
+            std::vector<Cd> full(n);
+            for (std::size_t k = 0; k <= n / 2; ++k) {
+                Cd v(data[2 * k], (k == 0 || k == n / 2) ? 0.0 : data[2 * k + 1]);
+                full[k] = v;
+                if (k > 0 && k < n - k) full[n - k] = std::conj(v);
+            }
+            if (n == 1) full[0] = data[0];
+            vlksCcsFft(data.data(), order, flags);
+            ErrorMeter m;
+            int sign = flags == VLK_FORWARD ? -1 : 1;
+            double f = flags == VLK_INVERSE ? invN : 1.0;
+            for (auto k : bins) m.Add(Cd(data[k], 0), dft.Bin(full, k, sign).real() * f);
+            EXPECT_LT(m.Relative(), Bound(order))
+                << "vlksCcsFft flags " << flags << " order " << order;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, FftAccuracy, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Generic" : "Vector"; });
+
+}  // namespace
