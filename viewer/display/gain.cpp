@@ -1,0 +1,83 @@
+#include "display/gain.h"
+
+#include <cmath>
+
+#include "segd/text_rules.h"
+
+namespace varnel {
+
+float GainFactor(float db) { return std::pow(10.0f, db / 20.0f); }
+
+void BuildGainCurve(std::int32_t samples, float sampleIntervalMs, float a, float b, float c,
+                    std::vector<float>& curve) {
+    curve.assign(samples > 0 ? static_cast<std::size_t>(samples) : 0, 0.0f);
+    for (std::int32_t i = 0; i < samples; ++i) {
+        const float t = sampleIntervalMs * static_cast<float>(i) / 1000.0f;
+        const float db = a * t + b * 20.0f * std::log10(t) + c;
+        const float gain = GainFactor(db);
+        curve[i] = std::isnan(gain) ? 0.0f : gain;
+    }
+    if (!curve.empty() && !std::isfinite(curve[0])) curve[0] = 0.0f;
+}
+
+void BUILDAGC(DisplayContext& ctx) {
+    const DisplaySettings& s = ctx.Settings;
+    BuildGainCurve(ctx.File.SamplesPerTrace, ctx.File.SampleInterval, s.GainA, s.GainB, s.GainC,
+                   ctx.Page.GainCurve);
+}
+
+float& RememberedGain(DisplaySettings& settings, std::int32_t mode) {
+    switch (mode) {
+        case kNormalisedPeak:
+            return settings.NormalisedGainDb;
+        case kAgc:
+            return settings.AgcGainDb;
+        default:
+            return settings.FixedGainDb;
+    }
+}
+
+std::int32_t SettingsGainMode(const DisplaySettings& settings) {
+    if (settings.AgcOn == 1) return kAgc;
+    if (settings.NormalisedOn == 1) return kNormalisedPeak;
+    return kFixedGain;
+}
+
+namespace {
+
+RedrawStatus ShowGain(DisplayContext& ctx, DisplayControls& controls, float db) {
+    ctx.Page.GainDb = db;
+    controls.Gain = NumberText(db, kSingleDigits);
+    return REDRAWWINDOW(ctx, controls);
+}
+
+}  // namespace
+
+RedrawStatus GainDown(DisplayContext& ctx, DisplayControls& controls) {
+    return ShowGain(ctx, controls, ctx.Page.GainDb - 6);
+}
+
+RedrawStatus GainUp(DisplayContext& ctx, DisplayControls& controls) {
+    return ShowGain(ctx, controls, ctx.Page.GainDb + 6);
+}
+
+RedrawStatus GainSet(DisplayContext& ctx, DisplayControls& controls) {
+    return ShowGain(ctx, controls, static_cast<float>(TextValue(controls.Gain)));
+}
+
+RedrawStatus SelectGainMode(DisplayContext& ctx, DisplayControls& controls, std::int32_t mode) {
+    if (mode != kFixedGain && mode != kNormalisedPeak && mode != kAgc) mode = kFixedGain;
+    DisplaySettings& s = ctx.Settings;
+    RememberedGain(s, SettingsGainMode(s)) = static_cast<float>(TextValue(controls.Gain));
+    const float db = RememberedGain(s, mode);
+    controls.Gain = NumberText(db, kSingleDigits);
+    controls.GainMode = mode;
+    ctx.Page.GainDb = db;
+    const RedrawStatus status = REDRAWWINDOW(ctx, controls);
+    s.FixedGainOn = mode == kFixedGain;
+    s.NormalisedOn = mode == kNormalisedPeak;
+    s.AgcOn = mode == kAgc;
+    return status;
+}
+
+}  // namespace varnel

@@ -1,0 +1,301 @@
+#include "display/page_redraw.h"
+
+#include <cmath>
+
+#include "display/gain.h"
+#include "display/trace_draw.h"
+#include "segd/record_field.h"
+#include "segd/text_rules.h"
+
+namespace varnel {
+
+namespace {
+
+// Only the first four characters of the three boxes count: the text passes through its
+// settings field, and the field's value is what is used.
+template <std::size_t N>
+float FieldValue(char (&field)[N], const std::string& text) {
+    SetField(field, text);
+    return static_cast<float>(TextValue(field));
+}
+
+bool FileUsable(const LoadedFile& f) {
+    return f.FileLoaded && f.TraceCount >= 0 && f.SamplesPerTrace >= 0 &&
+           f.TraceData.size() >= f.Rows() * (static_cast<std::size_t>(f.TraceCount) + 1) &&
+           f.TraceInfo.size() > static_cast<std::size_t>(f.TraceCount);
+}
+
+std::int32_t NormalisedMode(std::int32_t mode) {
+    return (mode == kWiggle || mode == kVaPlus || mode == kVaMinus || mode == kVaBoth) ? mode
+                                                                                        : kVaPlus;
+}
+
+// Windows colour 0x00BBGGRR as opaque ARGB.
+Argb OpaqueArgb(std::int32_t colour) {
+    const auto c = static_cast<std::uint32_t>(colour);
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+int Nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+void ReadSurface(DisplayContext& ctx) {
+    PageState& p = ctx.Page;
+    p.SurfaceWidth = ctx.Surface.PixelWidth();
+    p.SurfaceHeight = ctx.Surface.PixelHeight();
+    p.ResolutionX = ctx.Surface.ResolutionX();
+    p.ResolutionY = ctx.Surface.ResolutionY();
+}
+
+// Pixel spacing and the three device rectangles of the page.
+void SetGeometry(PageState& p) {
+    p.PixelsPerTrace = Nearest(p.ResolutionX / p.TracesPerInch);
+    p.ScrollRect = {0, 0, p.SurfaceWidth, p.SurfaceHeight};
+    p.MarginRect = {0, 0, Nearest(p.ResolutionX * p.LeftMargin), p.SurfaceHeight};
+    p.HeaderRect = {0, 0, p.SurfaceWidth, Nearest(p.ResolutionY * p.TopMargin)};
+}
+
+void SetColours(DisplayContext& ctx) {
+    PageState& p = ctx.Page;
+    p.ColourFrom = OpaqueArgb(ctx.Settings.ColourFrom);
+    p.ColourTo = OpaqueArgb(ctx.Settings.ColourTo);
+    if (p.ColourFrom == p.ColourTo) p.GradientOn = 0;
+}
+
+// Density and time scale from their fields; false (and the box to focus) when unusable.
+RedrawStatus ReadScales(DisplayContext& ctx, DisplayControls& controls) {
+    DisplaySettings& s = ctx.Settings;
+    const float tpi = FieldValue(s.TracesPerInchText, controls.TracesPerInch);
+    if (!(tpi > 0) || !std::isfinite(tpi)) return RedrawStatus::BadTracesPerInch;
+    const float ips = FieldValue(s.InchesPerSecText, controls.InchesPerSec);
+    if (!(ips > 0) || !std::isfinite(ips)) return RedrawStatus::BadInchesPerSec;
+    ctx.Page.TracesPerInch = tpi;
+    ctx.Page.SecondsPerInch = 1.0f / ips;
+    return RedrawStatus::Drawn;
+}
+
+// The density made integral in pixels; a changed value goes back into field and box.
+void AdjustDensity(DisplayContext& ctx, DisplayControls& controls) {
+    PageState& p = ctx.Page;
+    const float adjusted = IntegralPixelDensity(p.TracesPerInch, p.ResolutionX);
+    if (adjusted != p.TracesPerInch) {
+        p.TracesPerInch = adjusted;
+        controls.TracesPerInch = NumberText(adjusted, kSingleDigits);
+        SetField(ctx.Settings.TracesPerInchText, controls.TracesPerInch);
+    }
+}
+
+void SetClip(DisplayContext& ctx, DisplayControls& controls, float upperBound) {
+    const float clip = FieldValue(ctx.Settings.ClipText, controls.Clip);
+    if (clip > 0 && clip < upperBound) {
+        ctx.Page.ClipTraces = clip;
+    } else {
+        controls.Clip = std::string(1, '1');  // (not = "1": a false -Wrestrict in GCC 12)
+        SetField(ctx.Settings.ClipText, controls.Clip);
+        ctx.Page.ClipTraces = 1;
+    }
+}
+
+// First and last trace of the page. The clip margin keeps the last trace's excursion on
+// the page. When the whole file fits, the page starts at slot 0 (an empty slot) or trace
+// 1, never later: a wide clip must not push trace 1 off a page that has room for it.
+void SetTraceRange(PageState& p, std::int32_t traceCount, bool fits) {
+    const double tpp = p.TracesPerPage, clip = p.ClipTraces;
+    double first = p.PageFirstTrace;
+    double last = std::nearbyint(tpp + first - clip);
+    if (first < 1) {
+        first = 1;
+        last = std::nearbyint(tpp - clip);
+    }
+    if (traceCount <= last) {
+        first = std::nearbyint(traceCount - tpp + clip);
+        last = traceCount;
+    }
+    if (first < 0) first = 0;
+    if (fits && first > 1) first = 1;
+    p.PageFirstTrace = static_cast<std::int32_t>(first);
+    p.PageLastTrace = static_cast<std::int32_t>(std::max(last, first - 1));
+}
+
+// Draws trace t at the current origin the way the page draws it.
+void DrawSlot(DisplayContext& ctx, std::int32_t t) {
+    const LoadedFile& f = ctx.File;
+    PageState& p = ctx.Page;
+    p.CurrentTrace = t;
+    const bool seismic = t >= 1 && t <= f.TraceCount && f.TraceInfo[t].IsSeismic();
+    if (seismic && p.AgcSelected)
+        DRAWTRACEAGC(ctx, t, p.GainLinear);
+    else
+        DRAWTRACE(ctx, t, seismic ? p.GainLinear : 1.0f);
+}
+
+RedrawStatus Redraw(DisplayContext& ctx, DisplayControls& controls, bool agc) {
+    const LoadedFile& f = ctx.File;
+    PageState& p = ctx.Page;
+    Canvas& c = ctx.Surface;
+    if (!FileUsable(f)) return RedrawStatus::NoFile;
+    p.FilterNoticeShown = false;
+    ReadSurface(ctx);
+
+    p.DisplayMode = NormalisedMode(controls.DisplayMode);
+    p.GradientOn = controls.GradientFill ? 1 : 0;
+    if (!agc) p.GainMode = controls.GainMode == kNormalisedPeak ? kNormalisedPeak : kFixedGain;
+    p.FilterOn = controls.Filter ? 1 : 0;
+    p.GainDb = static_cast<float>(TextValue(controls.Gain));
+    p.GainLinear = GainFactor(p.GainDb);
+    if (p.DisplayMode == kWiggle) {
+        controls.GradientFill = false;
+        p.GradientOn = 0;
+    }
+    SetClip(ctx, controls, 8.0f);
+
+    const RedrawStatus scales = ReadScales(ctx, controls);
+    if (scales != RedrawStatus::Drawn) return scales;
+    SetColours(ctx);
+    AdjustDensity(ctx, controls);
+    // The clip follows the density this redraw draws with.
+    p.ClipInches = p.ClipTraces / p.TracesPerInch;
+
+    const float usable = static_cast<float>(p.SurfaceWidth) - p.ResolutionX * p.LeftMargin;
+    p.TracesPerPage = std::floor(p.TracesPerInch * usable / p.ResolutionX) - 1;
+    const bool fits = static_cast<float>(f.TraceCount) < p.TracesPerPage;
+    if (fits) p.TracesPerPage = static_cast<float>(f.TraceCount) + 1;
+    SetGeometry(p);
+
+    p.TracePen = p.GradientOn == 1 ? 0xFF000000 : p.ColourFrom;
+    p.FillBrush = p.ColourFrom;
+    c.FillPixels({0, 0, p.SurfaceWidth, p.SurfaceHeight}, p.Background);
+
+    c.ResetTransform();
+    c.Translate(p.LeftMargin, p.TopMargin);
+    SetTraceRange(p, f.TraceCount, fits);
+    p.AgcSelected = agc;
+    if (agc) BUILDAGC(ctx);
+
+    const float spacing = 1.0f / p.TracesPerInch;
+    for (std::int32_t t = p.PageFirstTrace; t <= p.PageLastTrace; ++t) {
+        c.Translate(spacing, 0);
+        if (t == p.PageFirstTrace) p.FirstSlotOrigin = c.Translation();
+        DrawSlot(ctx, t);
+    }
+    p.EndOrigin = c.Translation();
+    DRAWHEADER(ctx, 0);
+    c.Refresh();
+    return RedrawStatus::Drawn;
+}
+
+// One paging step: scroll by dx pixels, erase what is uncovered and the time-label strip,
+// draw trace t at `origin`, redraw the header.
+void PageStep(DisplayContext& ctx, int dx, std::int32_t delta, PointF origin, bool high) {
+    PageState& p = ctx.Page;
+    Canvas& c = ctx.Surface;
+    c.FillPixels(c.ScrollPixels(p.ScrollRect, dx), p.Background);
+    p.PageFirstTrace += delta;
+    p.PageLastTrace += delta;
+    c.FillPixels(p.MarginRect, p.Background);
+    c.ResetTransform();
+    c.Translate(origin.X, origin.Y);
+    p.GainLinear = GainFactor(p.GainDb);
+    DrawSlot(ctx, high ? p.PageLastTrace : p.PageFirstTrace);
+    DRAWHEADER(ctx, 0);
+    c.Refresh();
+}
+
+bool CanPage(const DisplayContext& ctx) {
+    return FileUsable(ctx.File) && ctx.Page.PixelsPerTrace > 0 && ctx.Page.TracesPerInch > 0;
+}
+
+}  // namespace
+
+float IntegralPixelDensity(float tracesPerInch, float resolution) {
+    if (!(tracesPerInch > 0) || !(resolution >= 1)) return tracesPerInch;
+    float tpi = tracesPerInch > resolution ? resolution : tracesPerInch;
+    float q = resolution / tpi;
+    float step = 0;
+    while (q != std::floor(q)) {
+        if (step == 0) step = (q - std::floor(q) > 0.5f) ? -1.0f : 1.0f;
+        // The walk ends at 1 or at the resolution at the latest; with a resolution
+        // that is not a whole number neither is whole, so stop there.
+        const bool atBound = (step < 0 && tpi <= 1) || (step > 0 && tpi >= resolution);
+        if (atBound) break;
+        tpi = std::fabs(std::nearbyint(tpi + step));
+        if (tpi < 1) tpi = 1;
+        if (tpi > resolution) tpi = resolution;
+        q = resolution / tpi;
+    }
+    return tpi;
+}
+
+RedrawStatus REDRAWWINDOW(DisplayContext& ctx, DisplayControls& controls) {
+    if (controls.GainMode == kAgc) return REDRAWWINDOWAGC(ctx, controls);
+    return Redraw(ctx, controls, false);
+}
+
+RedrawStatus REDRAWWINDOWAGC(DisplayContext& ctx, DisplayControls& controls) {
+    return Redraw(ctx, controls, true);
+}
+
+void DRAWHIGHTRACE(DisplayContext& ctx) {
+    if (!CanPage(ctx)) return;
+    PageStep(ctx, -ctx.Page.PixelsPerTrace, +1, ctx.Page.EndOrigin, true);
+}
+
+void DRAWLOWTRACE(DisplayContext& ctx) {
+    if (!CanPage(ctx)) return;
+    PageStep(ctx, ctx.Page.PixelsPerTrace, -1, ctx.Page.FirstSlotOrigin, false);
+}
+
+bool PageLeftStep(DisplayContext& ctx) {
+    if (CanPage(ctx) && ctx.File.TraceCount > ctx.Page.PageLastTrace) {
+        DRAWHIGHTRACE(ctx);
+        return true;
+    }
+    ctx.Page.PagingLeftActive = 0;
+    return false;
+}
+
+bool PageRightStep(DisplayContext& ctx) {
+    if (CanPage(ctx) && ctx.Page.PageFirstTrace > 1) {
+        DRAWLOWTRACE(ctx);
+        return true;
+    }
+    ctx.Page.PagingRightActive = 0;
+    return false;
+}
+
+RedrawStatus OpenPage(DisplayContext& ctx, DisplayControls& controls) {
+    PageState& p = ctx.Page;
+    p.DisplayMode = NormalisedMode(controls.DisplayMode);
+    p.GradientOn = controls.GradientFill ? 1 : 0;
+    p.FilterOn = controls.Filter ? 1 : 0;
+    p.GainMode = controls.GainMode;
+    SetClip(ctx, controls, 5.0f);
+    const RedrawStatus scales = ReadScales(ctx, controls);
+    if (scales != RedrawStatus::Drawn) return scales;
+    p.GainDb = static_cast<float>(TextValue(controls.Gain));
+    p.GainLinear = GainFactor(p.GainDb);
+    if (!FileUsable(ctx.File)) return RedrawStatus::NoFile;
+    ReadSurface(ctx);
+    SetColours(ctx);
+    AdjustDensity(ctx, controls);
+    SetGeometry(p);
+    p.PageFirstTrace = 1;
+    return REDRAWWINDOW(ctx, controls);
+}
+
+RedrawStatus JumpToTraceGroup(DisplayContext& ctx, DisplayControls& controls,
+                              std::string_view text) {
+    const double value = TextValue(text);
+    const std::vector<TRACEGROUP>& groups = ctx.File.TraceGroups;
+    for (std::size_t g = 1; g < groups.size(); ++g) {
+        if (groups[g].GroupValue == static_cast<float>(value)) {
+            const double first = std::nearbyint(groups[g].FirstTrace);
+            ctx.Page.PageFirstTrace =
+                first > ctx.File.TraceCount ? ctx.File.TraceCount : static_cast<std::int32_t>(first);
+            return REDRAWWINDOW(ctx, controls);
+        }
+    }
+    ctx.Messages.Show("Can't find the starting point");
+    return RedrawStatus::GroupNotFound;
+}
+
+}  // namespace varnel

@@ -1,0 +1,48 @@
+// Page layout and redraw: the full redraw (normal and AGC), one-trace paging in both
+// directions, and the display part of opening a file.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "display/page_state.h"
+
+namespace varnel {
+
+enum class RedrawStatus {
+    Drawn,
+    NoFile,               // nothing loaded: nothing drawn
+    BadTracesPerInch,     // "Traces/Inch X" <= 0: focus that box, the picture stays
+    BadInchesPerSec,      // "Inches/Sec Y" <= 0: focus that box
+    GroupNotFound,        // trace-group jump without a match: the page stays
+};
+
+// Full redraw from the controls. With the "AGC" button selected it is REDRAWWINDOWAGC.
+RedrawStatus REDRAWWINDOW(DisplayContext& ctx, DisplayControls& controls);
+RedrawStatus REDRAWWINDOWAGC(DisplayContext& ctx, DisplayControls& controls);
+
+// Scrolls the picture one trace spacing and draws the trace that enters: towards higher
+// trace numbers (the "LEFT" button) or lower ones ("RIGHT").
+void DRAWHIGHTRACE(DisplayContext& ctx);
+void DRAWLOWTRACE(DisplayContext& ctx);
+
+// One step of a held paging button: pages when the file has a trace beyond the page on
+// that side, returns false (and clears the paging flag) at the file's end.
+bool PageLeftStep(DisplayContext& ctx);
+bool PageRightStep(DisplayContext& ctx);
+
+// The display part of the Open command after a successful load: reads the controls (clip
+// accepted from 0 to 5 here), sets the colours and the density, starts at trace 1 and
+// redraws.
+RedrawStatus OpenPage(DisplayContext& ctx, DisplayControls& controls);
+
+// The trace-group jump: the page starts at the first trace of the first group whose
+// GroupValue equals the value of `text`; "Can't find the starting point" otherwise.
+RedrawStatus JumpToTraceGroup(DisplayContext& ctx, DisplayControls& controls,
+                              std::string_view text);
+
+// Steps a density until the resolution holds a whole number of pixels per trace (the
+// direction fixed by the first fraction: down above .5, else up), kept within 1..resolution.
+float IntegralPixelDensity(float tracesPerInch, float resolution);
+
+}  // namespace varnel

@@ -1,0 +1,105 @@
+// The display state shared by trace drawing, gain, filters and paging, the window controls
+// those read, and the bundle of everything one display operation works on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/canvas.h"
+#include "segd/loaded_file.h"
+#include "shell/core/display_settings.h"
+
+namespace varnel {
+
+enum DisplayModeCode : std::int32_t {
+    kWiggle = 0,
+    kVaPlus = 1,
+    kVaMinus = -1,
+    kVaBoth = 2,
+};
+
+enum GainModeCode : std::int32_t {
+    kFixedGain = 1,
+    kNormalisedPeak = 2,
+    kAgc = 3,
+};
+
+// The main window's display controls as plain values. The shell (or the command line)
+// fills them; a redraw reads them and writes back what it corrects (the density it had to
+// adjust, a clip it reset, the gradient box it unticked), for the shell to show.
+struct DisplayControls {
+    std::string TracesPerInch = "10";  // "Traces/Inch X" box
+    std::string InchesPerSec = "3";    // "Inches/Sec Y" box
+    std::string Clip = "1";            // "Clip" box
+    std::int32_t DisplayMode = kVaPlus;  // the selected display-mode button
+    bool GradientFill = false;           // "Gradient Fill"
+    bool Filter = false;                 // "Filter"
+    std::int32_t GainMode = kFixedGain;  // the selected gain-mode button
+    std::string Gain = "0";              // "Gain" box, dB
+};
+
+struct PageState {
+    float TracesPerInch = 0;
+    float SecondsPerInch = 0;
+    float ClipTraces = 1;
+    float ClipInches = 0;
+    std::int32_t DisplayMode = kVaPlus;
+    std::int32_t GradientOn = 0;
+    Argb ColourFrom = 0xFF000000;
+    Argb ColourTo = 0xFFFF0000;
+    std::int32_t GainMode = kFixedGain;
+    float GainDb = 0;
+    float GainLinear = 1;
+    std::int32_t FilterOn = 0;
+
+    float TracesPerPage = 0;
+    std::int32_t PageFirstTrace = 1;
+    std::int32_t PageLastTrace = 0;
+    std::int32_t CurrentTrace = 0;
+    std::int32_t PixelsPerTrace = 0;
+    PointF FirstSlotOrigin;
+    PointF EndOrigin;
+    float LeftMargin = 0.5f;
+    float TopMargin = 0.5f;
+
+    int SurfaceWidth = 0;
+    int SurfaceHeight = 0;
+    float ResolutionX = 0;
+    float ResolutionY = 0;
+    PixelRect ScrollRect;
+    PixelRect MarginRect;
+    PixelRect HeaderRect;
+
+    // The last full redraw was the AGC one: paging draws seismic traces with the curve.
+    bool AgcSelected = false;
+
+    std::int32_t PagingLeftActive = 0;
+    std::int32_t PagingRightActive = 0;
+
+    // Drawing objects: re-made on every full redraw.
+    Argb TracePen = 0xFF000000;
+    Argb FillBrush = 0xFF000000;
+    Argb Background = 0xFFFFFFFF;
+
+    std::vector<PointF> TracePoints;  // 0 .. SamplesPerTrace
+    std::vector<float> GainCurve;     // 0 .. SamplesPerTrace - 1
+
+    std::string FileName;                    // shown after "File :"
+    std::string Banner = "Varnel SEG-D Viewer";  // top right of the header
+
+    // A notice about unusable filter corners has been shown since the last full redraw, so
+    // the next trace does not repeat it.
+    bool FilterNoticeShown = false;
+};
+
+// What one display operation works on. The shell builds it from its own state.
+struct DisplayContext {
+    const LoadedFile& File;
+    DisplaySettings& Settings;
+    PageState& Page;
+    Canvas& Surface;
+    MessageSink& Messages;
+};
+
+}  // namespace varnel

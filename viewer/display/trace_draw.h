@@ -1,0 +1,27 @@
+// Drawing one trace around the current world origin, and the page header.
+#pragma once
+
+#include <cstdint>
+
+#include "display/page_state.h"
+
+namespace varnel {
+
+// One trace, filled and outlined, with one gain factor (`scale` times 1 in fixed gain or
+// 1 / PeakAmplitude otherwise). A trace number outside 1..TraceCount is an empty slot.
+void DRAWTRACE(DisplayContext& ctx, std::int32_t trace, float scale);
+
+// One seismic trace with the per-sample gain curve of AGC mode.
+void DRAWTRACEAGC(DisplayContext& ctx, std::int32_t trace, float scale);
+
+// Timing lines and labels, row captions, file name, banner and trace annotations for
+// PageFirstTrace..PageLastTrace. `offset` is unused (every caller passes 0).
+void DRAWHEADER(DisplayContext& ctx, std::int32_t offset = 0);
+
+// The timing-line step in samples: 100 ms lines below 1000 samples or for layout 77,
+// else 1000 ms, divided by the interval to the nearest integer (halves to even), and at
+// least one sample; beyond the trace it is NS + 1. 0 when the interval is unusable (only
+// the zero line is drawn).
+std::int32_t TimingLineStep(std::int32_t samples, float sampleIntervalMs, std::int32_t layout);
+
+}  // namespace varnel
