@@ -1,0 +1,34 @@
+// A synthetic vibroseis shot gather: the bundled demo record and the large records of the
+// benchmarks. Receivers sit on parallel lines (stations 50 m apart, lines 200 m apart)
+// around a source in the middle of the patch. Seismic traces hold, in millivolts divided by
+// the sample-to-millivolt factor: a direct wave, two refractions, ten hyperbolic reflections
+// with spherical-divergence decay, dispersive ground roll, random noise and one dead
+// channel. Auxiliary traces: the pilot sweep, the time break, the ground force.
+// Everything is seeded: the same options give the same bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "segdwriter/segd_writer.h"
+
+namespace segdwriter {
+
+struct ShotOptions {
+    int seismicTraces = 240;
+    int auxTraces = 3;
+    int stationsPerLine = 0;  // 0: 60 up to 240 traces, else a roughly square patch
+    int samples = 5001;       // samples per trace (kIoSystemTwo rounds to its length code)
+    int sampleIntervalUs = 1000;
+    Layout layout = Layout::kExtendedLength;
+    uint16_t formatCode = kFormatFloat;
+    uint64_t seed = 408428;
+    float sampleToMv = 0.0002697f;
+};
+
+// The demo record: 3 auxiliary + 240 seismic traces on 4 lines x 60 stations, 5001 samples
+// at 1 ms, Sercel 428 style (maker 13, format 8058, 7 extension blocks), with a Sercel
+// extended header and a text external header.
+RecordSpec DemoShotSpec(uint64_t seed = ShotOptions{}.seed);
+RecordSpec SyntheticShotSpec(const ShotOptions& options);
+
+}  // namespace segdwriter
