@@ -39,7 +39,7 @@ extern "C" {
    B the second, C the third. Phases are in degrees, frequencies in hertz. */
 typedef struct COMPARERESULT {
     float StepSeconds;      /* window step, always 0.05 */
-    float ShiftBUs;         /* time shift of B against A, microseconds */
+    float ShiftBUs;         /* time shift of B against A, microseconds; negative when B lags A */
     float ShiftCUs;         /* time shift of C against A (COMPARE2TRACES leaves it untouched) */
     float PhaseSlopeAB;     /* slope of the phase difference B-A, degrees per window */
     float PhaseInterceptAB; /* intercept of that line, degrees */

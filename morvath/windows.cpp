@@ -97,8 +97,11 @@ void ApplyBlackmanHarris(float* v, int64_t n) {
     const double a0 = 0.35875, a1 = 0.48829, a2 = 0.14128, a3 = 0.01168;
     const double step = 2.0 * kPiSingle / static_cast<double>(n - 1);
     for (int64_t i = 0; i <= n; ++i) {
-        const double x = step * static_cast<double>(i);
-        const double w = a0 - a1 * std::cos(x) + a2 * std::cos(2.0 * x) - a3 * std::cos(3.0 * x);
+        // cos 2x and cos 3x from cos x: one cosine per sample.
+        const double c1 = std::cos(step * static_cast<double>(i));
+        const double c2 = 2.0 * c1 * c1 - 1.0;
+        const double c3 = (4.0 * c1 * c1 - 3.0) * c1;
+        const double w = a0 - a1 * c1 + a2 * c2 - a3 * c3;
         v[i] = static_cast<float>(v[i] * w);
     }
 }
