@@ -40,7 +40,7 @@ inline std::string_view FieldBytes(const void* record, const RecordFieldInfo& f)
 // Writes text into a fixed-width field: left-aligned, padded with blanks, cut to width.
 inline void SetField(char* field, std::size_t width, std::string_view text) {
     const std::size_t n = text.size() < width ? text.size() : width;
-    std::memcpy(field, text.data(), n);
+    if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may have no data
     std::memset(field + n, ' ', width - n);
 }
 
