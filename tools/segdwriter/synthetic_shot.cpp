@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -28,9 +29,25 @@ struct Random {
         z ^= z >> 31;
         return (static_cast<double>(z >> 11) + 0.5) / 9007199254740992.0;
     }
+    // Marsaglia's polar method: no trigonometry, two values per logarithm.
     double gaussian() {
-        return std::sqrt(-2.0 * std::log(uniform())) * std::cos(2.0 * kPi * uniform());
+        if (hasSpare) {
+            hasSpare = false;
+            return spare;
+        }
+        double u, v, r;
+        do {
+            u = 2 * uniform() - 1;
+            v = 2 * uniform() - 1;
+            r = u * u + v * v;
+        } while (r >= 1 || r == 0);
+        const double k = std::sqrt(-2 * std::log(r) / r);
+        spare = v * k;
+        hasSpare = true;
+        return u * k;
     }
+    double spare = 0;
+    bool hasSpare = false;
 };
 
 struct Reflector {
@@ -42,6 +59,17 @@ constexpr Reflector kReflectors[] = {
     {1.60, 2400, -0.09}, {2.05, 2600, 0.11},  {2.50, 2750, 0.06}, {3.05, 2950, -0.08},
     {3.60, 3150, 0.10},  {4.30, 3400, 0.07},
 };
+
+// Thin beds between the main reflectors: fixed geology, independent of the noise seed.
+std::vector<Reflector> LayeredEarth() {
+    std::vector<Reflector> earth(std::begin(kReflectors), std::end(kReflectors));
+    Random random{20240606};
+    for (int i = 0; i < 60; ++i) {
+        const double t0 = 0.25 + 4.6 * random.uniform();
+        earth.push_back({t0, 1700 + 380 * t0, 0.025 * random.gaussian()});
+    }
+    return earth;
+}
 
 struct SurfaceMode {
     double velocity, frequency, weight;
@@ -56,6 +84,7 @@ struct Model {
     double dt = 0.001;
     double sweepSeconds = 4.0;
     int deadTrace = -1;  // seismic index
+    std::vector<Reflector> earth = LayeredEarth();
 };
 
 double Ricker(double t, double f) {
@@ -93,7 +122,7 @@ void Seismic(const Model& m, int index, std::span<float> out) {
                4.0 * std::pow(300.0 / offset, 1.5) * Smooth(offset, 150, 330));
     AddWavelet(out, dt, offset / 3200.0 + 0.16, 22,
                2.5 * std::pow(600.0 / offset, 1.5) * Smooth(offset, 400, 780));
-    for (const Reflector& r : kReflectors) {
+    for (const Reflector& r : m.earth) {
         const double t = std::sqrt(r.t0 * r.t0 + offset * offset / (r.vrms * r.vrms));
         const double f = 40.0 * std::exp(-t / 6.0);  // the earth eats high frequencies
         AddWavelet(out, dt, t, f, r.coefficient * 15000.0 / (r.vrms * t));
