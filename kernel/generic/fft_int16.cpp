@@ -72,6 +72,19 @@ void* WorkingMemory(const Names& names, VlkThreadContext& ctx, std::size_t compl
 
 int32_t Factor(const int32_t* scaleFactor) { return scaleFactor != nullptr ? *scaleFactor : 0; }
 
+// Runs the float transform and tells whether it reported a failure. The status is
+// cleared for the call so that a failure reported earlier in the thread (under a handler
+// that returns) is not taken for one of this call; it is put back when the call succeeds.
+template <typename Call>
+bool Nested(VlkThreadContext& ctx, Call call) {
+    const int32_t before = ctx.status;
+    ctx.status = 0;
+    call();
+    if (ctx.status < 0) return false;
+    ctx.status = before;
+    return true;
+}
+
 // The shared course of both transforms once the small orders are out of the way.
 template <typename Float, typename Int>
 int32_t ViaFloats(const Names& names, Int* samps, int32_t order, int32_t flags, int32_t scaleMode,
@@ -81,14 +94,13 @@ int32_t ViaFloats(const Names& names, Int* samps, int32_t order, int32_t flags, 
     auto* work = static_cast<float*>(WorkingMemory(names, ctx, (valuesOut + 1) / 2));
     if (work == nullptr) return ctx.status;
     if (flags & VLK_INIT_ONLY) {
-        transform(nullptr, order, flags);
-        if (ctx.status < 0) VLK_REPORT(VLK_STATUS_NESTED, names.function, names.initFailed);
+        if (!Nested(ctx, [&] { transform(nullptr, order, flags); }))
+            VLK_REPORT(VLK_STATUS_NESTED, names.function, names.initFailed);
         return ctx.status;
     }
     const auto* in = reinterpret_cast<const int16_t*>(samps);
     for (std::size_t i = 0; i < valuesIn; ++i) work[i] = in[i];
-    transform(reinterpret_cast<Float*>(work), order, flags);
-    if (ctx.status < 0) {
+    if (!Nested(ctx, [&] { transform(reinterpret_cast<Float*>(work), order, flags); })) {
         VLK_REPORT(VLK_STATUS_NESTED, names.function, names.calcFailed);
         return ctx.status;
     }

@@ -33,7 +33,10 @@ protected:
         kelvo::Context().errorHandler = RecordReport;
         kelvo::Context().status = 0;
     }
-    void TearDown() override { kelvo::Context().errorHandler = kelvo::DefaultErrorHandler; }
+    void TearDown() override {
+        kelvo::Context().errorHandler = kelvo::DefaultErrorHandler;
+        kelvo::Context().status = 0;
+    }
 };
 
 }  // namespace kelvo_test

@@ -89,7 +89,7 @@ TEST(Windows, WindowMultipliesTheData) {
     ExpectValues(v, {0, 1, 2, 1, 0}, 0);
 }
 
-double I0(double x) { return std::cyl_bessel_i(0.0, x); }
+double I0(double x) { return std::cyl_bessel_i(0.0, std::fabs(x)); }
 
 TEST(Windows, Kaiser) {
     auto v = std::vector<float>{3, -1, 2, 5};
