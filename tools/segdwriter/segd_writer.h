@@ -10,8 +10,9 @@
 //                            its trace header extension blocks (Sercel style: 1 receiver,
 //                            2 position, 3-5 tests, 6 units, 7 gain and sample-to-mV
 //                            factor) and its samples. Sercel 408/428 and most makers.
-//   Layout::kMaker77         as above, but block 2 bytes 15-17 hold the samples per trace
-//                            as six BCD digits (makers 77 and 42); no extension blocks.
+//   Layout::kMaker77         as above, but block 2 bytes 15-17 hold the record length in
+//                            sample intervals as six BCD digits (makers 77 and 42); no
+//                            extension blocks.
 //   Layout::kIoSystemTwo     record length in block 1 (three BCD digits, tenths of
 //                            1.024 s); the extended header is the I/O System Two blocks
 //                            (general block, line descriptions, two runs of further
@@ -32,11 +33,21 @@
 //   spec.truncateAt = segdwriter::MapRecord(spec).traceOffset(7) + 10;
 //   std::vector<uint8_t> bytes = segdwriter::ComposeRecord(spec);
 //
-// Faults: `truncateAt` cuts the output at any byte; `patches` overwrite any bytes of the
-// finished stream (absurd counts, bad codes); `samplesPerTrace` and the per-trace
-// `headerSamples` make the samples written, the count in extension block 1 and the count
-// the loader derives from the record length disagree. MapRecord gives the file offset of
-// every part, so a patch can name the field it breaks.
+// Faults: `truncateAt` cuts the output at any byte (composing stops there, so a huge
+// declared record truncated early costs nothing); `patches` overwrite any bytes of the
+// finished stream; MapRecord gives the offset of every part, so a patch can name the field
+// it breaks. By example:
+//
+//   spec.truncateAt = MapRecord(spec).samplesOffset(3) + 2;        // ends inside trace 4
+//   spec.patches.push_back({28, {0x99}});                          // 99 channel sets
+//   spec.patches.push_back({MapRecord(spec).descriptors + 8, {0x99, 0x99}});  // 9999 channels
+//   spec.headerCountsInBlock2 = true;                               // "FF" + block 2 counts
+//   spec.extendedHeaderBlocks = 65535;                              // absurd, but written
+//   spec.traces[0].extendedLinePoint = true;                        // FFFFFF + extended fields
+//   spec.manufacturer = 20;                                         // loader expects n ...
+//   spec.samplesPerTrace = LoaderSamplesPerTrace(spec) + 1;         // ... file holds n + 1
+//   spec.traces[2].headerSamples = 7;                               // block 1 count disagrees
+//   spec.traces[2].editCode = 5;                                    // unlisted trace edit code
 //
 // Conventions: numbers written as BCD must fit their digits, otherwise the composing
 // functions throw std::invalid_argument naming the field; I/O errors throw
@@ -131,7 +142,9 @@ struct RecordSpec {
     int sourcePointIndex = 1;
 
     std::vector<ChannelSet> channelSets;
-    bool channelSetCountInBlock2 = false;  // "FF" in block 1, the count in block 2 bytes 4-5
+    // "FF" in block 1 and the count in block 2 bytes 4-5, binary as the format defines it
+    // (automatic above 99 sets).
+    bool channelSetCountInBlock2 = false;
 
     // kIoSystemTwo composes its extended header from ioBlocks and ignores these two.
     int extendedHeaderBlocks = 0;
