@@ -13,7 +13,8 @@ void BuildGainCurve(std::int32_t samples, float sampleIntervalMs, float a, float
     curve.assign(samples > 0 ? static_cast<std::size_t>(samples) : 0, 0.0f);
     for (std::int32_t i = 0; i < samples; ++i) {
         const float t = sampleIntervalMs * static_cast<float>(i) / 1000.0f;
-        const float db = a * t + b * 20.0f * std::log10(t) + c;
+        // B = 0 leaves no power of time, also at t = 0 (where 0 * log 0 has no value).
+        const float db = a * t + (b == 0 ? 0.0f : b * 20.0f * std::log10(t)) + c;
         const float gain = GainFactor(db);
         curve[i] = std::isnan(gain) ? 0.0f : gain;
     }
