@@ -140,6 +140,7 @@ TEST_F(Reporting, OutOfMemoryIsRetriedOnceThenReported) {
 
 TEST_F(Reporting, SixteenBitTransformWithoutWorkingMemory) {
     VlkComplex16 v[8] = {};
+    vlkvFft(nullptr, 3, VLK_FREE_TABLES, 0, nullptr);  // no scratch left from other tests
     g_failuresLeft = 1000;
     kelvo::SetAllocFailFilter(FailSome);
     vlkvFft(v, 3, VLK_FORWARD, 0, nullptr);
