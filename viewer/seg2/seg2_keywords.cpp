@@ -165,6 +165,7 @@ int32_t DecodeKeywords(const uint8_t* block, const int32_t* length, const char* 
     for (std::size_t end = text.find(sep); end != std::string_view::npos;
          start = end + sep.size(), end = text.find(sep, start)) {
         const std::string_view piece = text.substr(start, end - start);
+        if (piece.empty()) continue;  // runs of NUL padding
         const auto* keyword = FindEntry(table, [piece](const auto& k) { return Names(piece, k); });
         if (!keyword) continue;
         const KeywordField& f = keyword->code;
