@@ -1,0 +1,38 @@
+// Pieces shared by the loader's stages (header walk, trace fetch, sorting). Internal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "segd/loaded_file.h"
+#include "segd/loader.h"
+
+namespace varnel {
+
+// SEGDDECODEGH1 statuses the loader treats specially.
+inline constexpr std::int32_t kVqc88Status = 1;
+inline constexpr std::int32_t kRecordTypeStatus = -4;
+
+// A count read back from a decoded field, as a whole number the loader can compare with
+// the file's size: NaN and negatives give 0; huge or infinite values (TextValue reads BCD
+// digit texts such as "1E30" as numbers) give kHugeCount, which every size check rejects.
+inline constexpr std::int64_t kHugeCount = std::int64_t{1} << 50;
+std::int64_t HeaderCount(double value);
+
+// "The file ends <where>: it has N bytes, M are needed".
+std::string FileEndsMessage(std::int64_t fileSize, const std::string& where, std::int64_t needed);
+
+// Shows a non-fatal notice and keeps it with the loaded file.
+void LoadWarning(LoadedFile& file, LoadSink& sink, const std::string& text);
+
+SampleFormat SampleFormatOf(std::string_view formatCode);
+
+// Extension block 1 writes FF FF FF in a receiver line or point field when the number is
+// held in its extended field instead.
+bool IsExtendedMarker(const std::uint8_t* threeBytes);
+// An extended receiver line or point: a 3-byte two's-complement integer and a 2-byte
+// binary fraction (the five bytes as a signed count of 1/65536).
+double ExtendedReceiverNumber(const std::uint8_t* fiveBytes);
+
+}  // namespace varnel

@@ -1,0 +1,132 @@
+// Loading a SEG-D record: the whole file is read into a fresh LoadedFile.
+//
+// The one entry for callers is LoadRecord:
+//
+//   varnel::LoadOptions options;          // RemoveMean from the display settings
+//   MySink sink;                          // messages, progress, group list (see LoadSink)
+//   varnel::LoadResult r = varnel::LoadRecord(path, options, sink);
+//   if (r.Loaded) current = std::move(r.File);   // swap in; else show "Cannot load file"
+//
+// A rejected file never touches the caller's current state: the new record is built in
+// the result and only a successful load is swapped in (LoadInto does that step). Bad input
+// (a truncated or hostile file, absurd counts) is rejected with a one-line reason in
+// LoadResult::Error; memory is sized from the file's real size, never from header counts.
+//
+// The named steps below (READFILE, READTRACES, GETNEXTTRACE, SORTTRACES) are the loader's
+// own stages, exposed so that the command line can walk the headers without loading.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "segd/loaded_file.h"
+#include "varnel/segd.h"
+
+namespace varnel {
+
+class RecordFile;
+
+struct LoadOptions {
+    bool RemoveMean = false;  // subtract each trace's mean (standard layout only)
+};
+
+// What a load shows while it runs. Every member has a do-nothing default, so a sink
+// overrides only what it displays. Calls arrive on the loading thread, in order.
+class LoadSink {
+  public:
+    virtual ~LoadSink() = default;
+
+    // One message box: a decoder's notice, a loader warning, or the reason a file is
+    // rejected (followed by the caller's own "Cannot load file").
+    virtual void Message(const std::string& text) { (void)text; }
+
+    // Progress over TraceCount traces: Start once, then Step every tenth trace, then End.
+    virtual void ProgressStart(std::int32_t total) { (void)total; }
+    virtual void ProgressStep(std::int32_t done) { (void)done; }
+    virtual void ProgressEnd() {}
+
+    // The receiver-line group list: the entries of groups 2 onward (the first group is not
+    // listed), each the group's line as a number text; the first entry is the selected one.
+    // `visible` is true when the record has at least three groups.
+    virtual void GroupList(const std::vector<std::string>& entries, bool visible) {
+        (void)entries;
+        (void)visible;
+    }
+
+    // The file chooser of the Open command: filter, title and the folder to start in. An
+    // empty answer means the user cancelled.
+    virtual std::string ChooseFile(const std::string& filter, const std::string& title,
+                                   const std::string& startFolder) {
+        (void)filter;
+        (void)title;
+        (void)startFolder;
+        return {};
+    }
+};
+
+struct LoadResult {
+    bool Loaded = false;
+    std::string Error;  // why the file was rejected (one line); empty when loaded
+    LoadedFile File;    // the new record when Loaded (FileLoaded set)
+};
+
+// Reads the record at `path` completely. Never throws for bad input.
+LoadResult LoadRecord(const std::string& path, const LoadOptions& options, LoadSink& sink);
+
+// LoadRecord, then swaps the new record into `current` when it loaded. 0 or -1 (rejected;
+// `current` untouched).
+std::int32_t LoadInto(LoadedFile& current, const std::string& path, const LoadOptions& options,
+                      LoadSink& sink);
+
+// The Open command's loading step: the file chooser (filter "SEGD Files |*.*", title "Select
+// File To Open", starting in `lastDataFolder`), then LoadInto. `fileName` receives the chosen
+// path and `lastDataFolder` its folder. 0 when a file was loaded; -1 when the user cancelled
+// or the file was rejected.
+std::int32_t OPENANDLOAD(std::string& fileName, std::string& lastDataFolder, LoadedFile& current,
+                         const LoadOptions& options, LoadSink& sink);
+
+// Reorders the loaded traces by receiver line, then point (ties keep file order), in place,
+// and rebuilds the groups to match (the group list is published again through `sink`).
+// On failure the traces stay as they were and a message is shown.
+void SORTTRACES(LoadedFile& file, LoadSink& sink);
+
+// Builds TraceGroups from the traces' LineNumber and publishes the group list.
+void BuildTraceGroups(LoadedFile& file, LoadSink& sink);
+
+// ---- The header walk ------------------------------------------------------------------
+
+// How the samples are stored: IEEE singles (8058), 24-bit or 32-bit two's-complement
+// integers (8036, 8038); any other format code is read as IEEE singles, with a warning.
+enum class SampleFormat { kIeee, kInt24, kInt32, kOther };
+
+// Everything READFILE learns from the header part of a record.
+struct RecordHeaders {
+    GH1REC Gh1{};
+    GH2REC Gh2{};             // layouts 0 and 77
+    std::vector<GH3REC> Gh3;  // every block after block 2, in file order
+    std::vector<SCANTYPEREC> ChannelSets;
+    std::int64_t ExtendedHeaderOffset = 0;  // 0-based file offsets and sizes in bytes
+    std::int64_t ExtendedHeaderBytes = 0;
+    std::int64_t ExternalHeaderOffset = 0;
+    std::int64_t ExternalHeaderBytes = 0;
+    std::int64_t FirstTraceOffset = 0;  // first byte of the first trace header
+    std::int64_t FileSize = 0;
+    SampleFormat Format = SampleFormat::kIeee;
+    std::int32_t BytesPerSample = 4;  // 3 for format 8036
+};
+
+// Walks the general headers, channel set descriptors and the extended and external
+// headers of an opened record, filling `file`'s geometry and `headers`. Returns the 1-based
+// position of the first trace header, or -1 when the file is rejected (the reason is shown
+// through `sink` and stored in `error`).
+std::int64_t READFILE(RecordFile& in, LoadedFile& file, RecordHeaders& headers, LoadSink& sink,
+                      std::string& error);
+
+// Reads every trace from 1-based `position` into `file` (sizing the trace store from the
+// file's size), then builds the groups. 0, or -1 when the traces cannot be read.
+std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file,
+                        const RecordHeaders& headers, const LoadOptions& options, LoadSink& sink,
+                        std::string& error);
+
+}  // namespace varnel

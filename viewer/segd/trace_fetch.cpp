@@ -1,0 +1,331 @@
+// READTRACES and GETNEXTTRACE: every trace of a record into the trace store.
+//
+// All traces of a record have the same size (trace header, the first trace's count of
+// extension blocks, the samples), so the file is read in large runs of whole traces into
+// one staging buffer and each trace is converted from there straight into its column of
+// the store: one pass over the file, no per-trace reads, no second copy of the samples.
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "recorders/io_system_two.h"
+#include "recorders/sercel408_blocks.h"
+#include "segd/load_steps.h"
+#include "segd/loader.h"
+#include "segd/record_field.h"
+#include "segd/record_file.h"
+#include "segd/sample_convert.h"
+#include "segd/segd_decoders.h"
+#include "segd/text_rules.h"
+#include "varnel/segd.h"
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+namespace varnel {
+namespace {
+
+constexpr std::int64_t kTraceHeaderBytes = 20;
+constexpr std::int64_t kBlockBytes = 32;
+constexpr std::int64_t kRunBytes = std::int64_t{1} << 20;  // one staging read
+constexpr std::int32_t kProgressEvery = 10;
+
+std::int32_t ToInt32(double value) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(HeaderCount(value), INT32_MAX));
+}
+
+// Sizes the store in one go. The pages are made present with one call before the vector
+// writes its zeros: faulting a large fresh allocation in page by page costs far more.
+void SizeStore(std::vector<float>& data, std::size_t count) {
+    data.reserve(count);
+    const auto first = reinterpret_cast<std::uintptr_t>(data.data());
+    const std::uintptr_t page = 4096;
+    const std::uintptr_t begin = (first + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (first + count * sizeof(float)) & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    data.resize(count);
+}
+
+void Divide(float* x, std::size_t n, float divisor) {
+    for (std::size_t i = 0; i < n; ++i) x[i] /= divisor;
+}
+
+class TraceFetch {
+  public:
+    TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
+               const LoadOptions& options, LoadSink& sink, std::string& error)
+        : in_(in), file_(file), h_(headers), options_(options), sink_(sink), error_(error) {}
+
+    bool Plan(std::int64_t position);
+    void Fetch(std::int32_t t, std::int64_t& position);
+
+  private:
+    bool Reject(const std::string& reason) {
+        error_ = reason;
+        sink_.Message(reason);
+        return false;
+    }
+    std::int64_t TraceBytes(std::int64_t samples) const {
+        return headBytes_ + samples * h_.BytesPerSample;
+    }
+    void UseBlock1SampleCount(std::int64_t first, std::int64_t available);
+    const std::uint8_t* Take(std::int64_t offset, std::int64_t& got);
+    void Convert(const std::uint8_t* src, std::size_t count, float* dst, bool normalise,
+                 float factor) const;
+    void FetchStandard(std::int32_t t, const std::uint8_t* p, std::size_t count);
+    void FetchIoSystemTwo(std::int32_t t, const std::uint8_t* p, std::size_t count);
+
+    RecordFile& in_;
+    LoadedFile& file_;
+    const RecordHeaders& h_;
+    const LoadOptions& options_;
+    LoadSink& sink_;
+    std::string& error_;
+
+    std::int64_t headBytes_ = kTraceHeaderBytes;  // trace header and extension blocks
+    std::int64_t traceBytes_ = 0;
+    std::int64_t areaEnd_ = 0;  // end of the trace area within the file (0-based)
+    std::vector<std::uint8_t> run_;
+    std::int64_t runStart_ = 0;
+    std::int64_t runLength_ = 0;
+};
+
+// Some recorders write one more sample per trace than the record length gives and say so
+// in extension block 1. That count wins only when the file's size bears it out.
+void TraceFetch::UseBlock1SampleCount(std::int64_t first, std::int64_t available) {
+    std::uint8_t block[kBlockBytes];
+    if (in_.ReadAt(first + kTraceHeaderBytes, block, kBlockBytes) != kBlockBytes) return;
+    TRACEEXT408B1REC b1{};
+    Decode408Block1(block, b1);
+    const std::int64_t stated = HeaderCount(TextValue(b1.SamplesPerTrace));
+    const std::int64_t derived = file_.SamplesPerTrace;
+    const std::int64_t traces = file_.TraceCount;
+    if (stated <= 0 || stated == derived || stated >= INT32_MAX) return;
+    if (available / traces != TraceBytes(stated) || available % traces != 0) return;
+    file_.SamplesPerTrace = static_cast<std::int32_t>(stated);
+    LoadWarning(file_, sink_,
+                "Trace header extension block 1 gives " + std::to_string(stated) +
+                    " samples per trace and the general headers " + std::to_string(derived) +
+                    "; the file's size matches " + std::to_string(stated) + ", which is used");
+}
+
+bool TraceFetch::Plan(std::int64_t position) {
+    const std::int64_t first = position - 1;
+    const std::int64_t available = in_.Size() - first;
+    if (file_.HeaderLayout == 0) {
+        std::uint8_t header[kTraceHeaderBytes];
+        if (in_.ReadAt(first, header, kTraceHeaderBytes) != kTraceHeaderBytes)
+            return Reject(FileEndsMessage(in_.Size(), "before the first trace header",
+                                          first + kTraceHeaderBytes));
+        DEMUXTRACEREC th{};
+        DecodeDemuxTraceHeader(header, th);
+        file_.TraceExtensionBlocks = ToInt32(TextValue(th.ExtensionCount));
+        headBytes_ = kTraceHeaderBytes + kBlockBytes * file_.TraceExtensionBlocks;
+        if (file_.TraceExtensionBlocks > 0) UseBlock1SampleCount(first, available);
+    }
+
+    const std::int64_t traces = file_.TraceCount;
+    traceBytes_ = TraceBytes(file_.SamplesPerTrace);
+    const std::int64_t needed = traces * traceBytes_;
+    if (available < needed) {
+        // A last trace cut inside its samples is kept, zero-filled; anything shorter means
+        // the headers describe traces that are not there.
+        const std::int64_t lastStart = (traces - 1) * traceBytes_;
+        if (available < lastStart + headBytes_)
+            return Reject("The file holds " + std::to_string(available) +
+                          " bytes of traces; its headers describe " + std::to_string(traces) +
+                          " traces of " + std::to_string(traceBytes_) + " bytes");
+        const std::int64_t present = (available - lastStart - headBytes_) / h_.BytesPerSample;
+        LoadWarning(file_, sink_,
+                    "The file ends inside trace " + std::to_string(traces) + ": " +
+                        std::to_string(present) + " of its " +
+                        std::to_string(file_.SamplesPerTrace) +
+                        " samples are there, the rest are shown as zeros");
+    }
+    areaEnd_ = first + std::min(needed, available);
+
+    try {
+        const std::size_t rows = file_.Rows();
+        SizeStore(file_.TraceData, rows * (static_cast<std::size_t>(traces) + 1));
+        file_.TraceInfo.assign(static_cast<std::size_t>(traces) + 1, TRACEINFO{});
+        const std::int64_t runTraces = std::max<std::int64_t>(1, kRunBytes / traceBytes_);
+        run_.resize(static_cast<std::size_t>(std::min(runTraces * traceBytes_, needed)));
+    } catch (const std::bad_alloc&) {
+        file_.TraceData = {};
+        file_.TraceInfo = {};
+        return Reject("Not enough memory for " + std::to_string(traces) + " traces of " +
+                      std::to_string(file_.SamplesPerTrace) + " samples");
+    }
+    return true;
+}
+
+// The bytes of the trace at `offset`: from the staging run, refilled with the next run of
+// whole traces when needed. `got` is short only for a last trace cut by the file's end.
+const std::uint8_t* TraceFetch::Take(std::int64_t offset, std::int64_t& got) {
+    if (offset < runStart_ || offset + traceBytes_ > runStart_ + runLength_) {
+        const std::int64_t length =
+            std::min<std::int64_t>(static_cast<std::int64_t>(run_.size()), areaEnd_ - offset);
+        runStart_ = offset;
+        runLength_ = static_cast<std::int64_t>(in_.ReadAt(
+            offset, run_.data(), static_cast<std::size_t>(std::max<std::int64_t>(length, 0))));
+    }
+    got = std::min(traceBytes_, runStart_ + runLength_ - offset);
+    return run_.data() + (offset - runStart_);
+}
+
+void TraceFetch::Convert(const std::uint8_t* src, std::size_t count, float* dst, bool normalise,
+                         float factor) const {
+    const auto n = static_cast<std::int32_t>(count);
+    switch (h_.Format) {
+        case SampleFormat::kInt24:
+            DecodeBigInt24(src, count, dst);
+            break;
+        case SampleFormat::kInt32:
+            DecodeBigInt32(src, count, dst);
+            break;
+        case SampleFormat::kIeee:
+        case SampleFormat::kOther:
+            if (!normalise) {
+                ARRAYBIGSINGLETOLITTLEFIXED(src, &n, dst, &factor);
+                return;
+            }
+            arraybigsingletolittle(src, &n, dst);
+            break;
+    }
+    // Normalising divides by the finite peak, so one infinite sample cannot flatten the
+    // trace; an all-zero trace stays zero.
+    const float divisor = normalise ? MAXARRAY(dst, n) : factor;
+    if (divisor != 0 && divisor != 1) Divide(dst, count, divisor);
+}
+
+void TraceFetch::FetchStandard(std::int32_t t, const std::uint8_t* p, std::size_t count) {
+    TRACEINFO& info = file_.TraceInfo[static_cast<std::size_t>(t)];
+    DEMUXTRACEREC th{};
+    DecodeDemuxTraceHeader(p, th);
+    const double set = TextValue(th.ChannelSet);
+    info.HeaderTraceNumber = ToInt32(TextValue(th.TraceNumber));
+
+    float factor = 1;
+    const std::int32_t blocks = file_.TraceExtensionBlocks;
+    if (blocks > 0) {
+        const std::uint8_t* b = p + kTraceHeaderBytes;
+        TRACEEXT408B1REC b1{};
+        Decode408Block1(b, b1);
+        info.LineNumber = static_cast<float>(IsExtendedMarker(b) ? ExtendedReceiverNumber(b + 10)
+                                                                 : TextValue(b1.ReceiverLine));
+        info.PointNumber = static_cast<float>(
+            IsExtendedMarker(b + 3) ? ExtendedReceiverNumber(b + 15) : TextValue(b1.ReceiverPoint));
+        std::string sensor(FieldText(b1.SensorTypeCode));
+        std::erase(sensor, ' ');
+        SetField(info.SensorText, sensor);
+        if (file_.ManufacturerNumber == 13 && blocks == 7) {
+            TRACEEXT408B7REC b7{};
+            Decode408Block7(b + kBlockBytes * 6, b7);
+            factor = Sercel408SampleScale(b7);
+            if (factor == 0) factor = 1;
+        }
+    }
+
+    const bool seismic =
+        set >= 1 && set <= 63 && ((file_.SeisChannelSets >> (static_cast<int>(set) - 1)) & 1) != 0;
+    SetField(info.Kind, seismic ? "Seis" : "Aux");
+
+    float* column = file_.Trace(t);
+    Convert(p + headBytes_, count, column, !seismic, factor);
+
+    const std::size_t rows = file_.Rows();
+    info.PeakAmplitude = MAXARRAY(column, static_cast<std::int32_t>(rows));
+    if (options_.RemoveMean) {
+        // The extra row holds 0, so this is the mean of the samples; bad samples count as 0.
+        double sum = 0;
+        for (std::size_t s = 0; s < rows; ++s)
+            if (std::isfinite(column[s])) sum += column[s];
+        const auto mean = static_cast<float>(sum / file_.SamplesPerTrace);
+        for (std::size_t s = 0; s < rows; ++s) column[s] -= mean;
+    }
+    info.ChannelNumber = t;
+}
+
+void TraceFetch::FetchIoSystemTwo(std::int32_t t, const std::uint8_t* p, std::size_t count) {
+    TRACEINFO& info = file_.TraceInfo[static_cast<std::size_t>(t)];
+    IO2DEMUXTRACEREC th{};
+    DecodeIo2DemuxTrace(Io2TraceHeader(p, kTraceHeaderBytes), th);
+    float* column = file_.Trace(t);
+    Convert(p + headBytes_, count, column, false, 1);
+    info.HeaderTraceNumber = t;
+    info.LineNumber = 0;
+    info.PointNumber = static_cast<float>(t);
+    info.IndexCopy = t;
+    SetField(info.Kind, "Seis");
+    SetField(info.SensorText, FieldText(th.SensorTypeText));
+    info.ChannelNumber = t;
+    info.ScaleUsed = 1;
+    info.PeakAmplitude = MAXARRAY(column, static_cast<std::int32_t>(file_.Rows()));
+}
+
+// GETNEXTTRACE: trace t from the 1-based position, which moves past the trace.
+void TraceFetch::Fetch(std::int32_t t, std::int64_t& position) {
+    std::int64_t got = 0;
+    const std::uint8_t* p = Take(position - 1, got);
+    position += traceBytes_;
+    if (got < headBytes_) return;  // the file shrank while loading: the column stays zero
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(file_.SamplesPerTrace, (got - headBytes_) / h_.BytesPerSample));
+    if (file_.HeaderLayout == 0)
+        FetchStandard(t, p, count);
+    else
+        FetchIoSystemTwo(t, p, count);
+}
+
+}  // namespace
+
+bool IsExtendedMarker(const std::uint8_t* b) {
+    return b[0] == 0xFF && b[1] == 0xFF && b[2] == 0xFF;
+}
+
+double ExtendedReceiverNumber(const std::uint8_t* b) {
+    std::int32_t whole = (std::int32_t{b[0]} << 16) | (std::int32_t{b[1]} << 8) | b[2];
+    if (whole & 0x800000) whole -= 0x1000000;
+    return whole + ((b[3] << 8) | b[4]) / 65536.0;
+}
+
+std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file,
+                        const RecordHeaders& headers, const LoadOptions& options, LoadSink& sink,
+                        std::string& error) {
+    TraceFetch fetch(in, file, headers, options, sink, error);
+    if (!fetch.Plan(position)) return -1;
+    in.ExpectSequential();
+    sink.ProgressStart(file.TraceCount);
+    for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
+        fetch.Fetch(t, position);
+        if (t % kProgressEvery == 0) sink.ProgressStep(t);
+    }
+    BuildTraceGroups(file, sink);
+    sink.ProgressEnd();
+    return 0;
+}
+
+void BuildTraceGroups(LoadedFile& file, LoadSink& sink) {
+    file.TraceGroups.assign(1, TRACEGROUP{});
+    std::vector<std::string> entries;
+    for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
+        const float line = file.TraceInfo[static_cast<std::size_t>(t)].LineNumber;
+        if (t > 1 && line == file.TraceGroups.back().GroupValue) continue;
+        if (t > 1) {
+            file.TraceGroups.back().LastTrace = static_cast<float>(t - 1);
+            entries.push_back(NumberText(line, kSingleDigits));
+        }
+        file.TraceGroups.push_back({line, static_cast<float>(t), 0});
+    }
+    if (file.TraceCount > 0)
+        file.TraceGroups.back().LastTrace = static_cast<float>(file.TraceCount);
+    sink.GroupList(entries, file.GroupCount() >= 3);
+}
+
+}  // namespace varnel
