@@ -17,6 +17,8 @@ constexpr std::size_t kHeaderBytes = 1376;
 constexpr std::size_t kTraceBytes = 244;
 constexpr int kExt = 608;  // buffer position of extended header byte 0
 constexpr int kGh3 = 64;   // and of general header 3 byte 0
+// The summaries are packed: their numbers are compared as copies (+rec.Field), never bound
+// to references at unaligned addresses.
 
 // Whether a packed record's member still holds the marker bytes it was passed in with.
 #define EXPECT_NUMBER_UNTOUCHED(rec, member)                                                       \
@@ -94,31 +96,31 @@ TEST(Quick408FileSummary, ReadsTheRecordHeaders) {
     std::int32_t status = 99;
     const QUICKFILEREC rec = FileSummaryOf(RecordHeaders(), &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(rec.FileNumber, 1234);
+    EXPECT_EQ(+rec.FileNumber, 1234);
     EXPECT_FIELD(rec.RecordDate, "2007-06-1");  // year 07, day 152
     EXPECT_FIELD(rec.RecordTime, "08:05:09");
     EXPECT_FIELD(rec.TapeLabel, "T01");
     EXPECT_FIELD(rec.TapeNumber, "1234");  // 12345 cut to 4 characters
     EXPECT_FIELD(rec.FormatCode, "8058");
     EXPECT_FLOAT_EQ(rec.SampleInterval, 0.001f);
-    EXPECT_EQ(rec.SamplesPerTrace, 2001);
-    EXPECT_EQ(rec.RecordType, 8);
-    EXPECT_EQ(rec.TestType, 4);
+    EXPECT_EQ(+rec.SamplesPerTrace, 2001);
+    EXPECT_EQ(+rec.RecordType, 8);
+    EXPECT_EQ(+rec.TestType, 4);
     EXPECT_FLOAT_EQ(rec.SourceLine, 300.125f);
     EXPECT_FLOAT_EQ(rec.SourcePoint, 101.0f);
     EXPECT_DOUBLE_EQ(rec.SourceEasting, 512345.25);
     EXPECT_DOUBLE_EQ(rec.SourceNorthing, 6543210.5);
     EXPECT_FLOAT_EQ(rec.SourceElevation, 15.5f);
-    EXPECT_EQ(rec.TotalTraces, 250);
-    EXPECT_EQ(rec.AuxTraces, 2);
-    EXPECT_EQ(rec.SeisTraces, 248);
-    EXPECT_EQ(rec.SpreadFirstLine, 10);
-    EXPECT_EQ(rec.SpreadFirstNumber, 100);
-    EXPECT_EQ(rec.InternalTb, 1);
-    EXPECT_EQ(rec.BlasterStatus, 1);
+    EXPECT_EQ(+rec.TotalTraces, 250);
+    EXPECT_EQ(+rec.AuxTraces, 2);
+    EXPECT_EQ(+rec.SeisTraces, 248);
+    EXPECT_EQ(+rec.SpreadFirstLine, 10);
+    EXPECT_EQ(+rec.SpreadFirstNumber, 100);
+    EXPECT_EQ(+rec.InternalTb, 1);
+    EXPECT_EQ(+rec.BlasterStatus, 1);
     EXPECT_FLOAT_EQ(rec.MaxOfMaxAux, 1234.568f);  // the 7 digits of its text
     EXPECT_FLOAT_EQ(rec.MaxOfMaxSeis, 0.125f);
-    EXPECT_EQ(rec.FilterType, 2);
+    EXPECT_EQ(+rec.FilterType, 2);
     EXPECT_UNTOUCHED(rec.ErrorText);
 }
 
@@ -128,7 +130,7 @@ TEST(Quick408FileSummary, FailuresStopWhereDocumented) {
     b.Bytes(3, {0x80, 0x38});
     QUICKFILEREC rec = FileSummaryOf(b, &status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(rec.FileNumber, 1234);
+    EXPECT_EQ(+rec.FileNumber, 1234);
     EXPECT_FIELD(rec.FormatCode, "8038");
     EXPECT_FIELD(rec.ErrorText, "Invalid Format Code - Should be 8058");
     EXPECT_UNTOUCHED(rec.RecordDate);
@@ -140,7 +142,7 @@ TEST(Quick408FileSummary, FailuresStopWhereDocumented) {
     rec = FileSummaryOf(b, &status);
     EXPECT_EQ(status, -3);
     EXPECT_FIELD(rec.ErrorText, "Invalid Sample Rate Code - 05");
-    EXPECT_EQ(rec.SampleInterval, 0.0f);
+    EXPECT_EQ(+rec.SampleInterval, 0.0f);
     EXPECT_FIELD(rec.RecordTime, "08:05:09");
     EXPECT_NUMBER_UNTOUCHED(rec, RecordType);
     EXPECT_NUMBER_UNTOUCHED(rec, SourceLine);
@@ -151,8 +153,8 @@ TEST(Quick408FileSummary, FailuresStopWhereDocumented) {
     rec = FileSummaryOf(b, &status);
     EXPECT_EQ(status, -4);
     EXPECT_FIELD(rec.ErrorText, "Invalid Filter Code -  0");
-    EXPECT_EQ(rec.FilterType, 0);
-    EXPECT_EQ(rec.SeisTraces, 248);
+    EXPECT_EQ(+rec.FilterType, 0);
+    EXPECT_EQ(+rec.SeisTraces, 248);
     EXPECT_FIELD(rec.TapeLabel, "T01");
 }
 
@@ -192,13 +194,13 @@ TEST(Quick408TraceSummary, CombinesFileAndTraceValues) {
     auto rec = Marked<QUICKTRACEREC>();
     EXPECT_EQ(quick408gettracehl(buf.data(), &rec, &file), 0);
 
-    EXPECT_EQ(rec.FileNumber, 1234);
+    EXPECT_EQ(+rec.FileNumber, 1234);
     EXPECT_FIELD(rec.RecordDate, "2007-06-1");
     EXPECT_FIELD(rec.TapeLabel, "T01");
     EXPECT_FIELD(rec.TapeNumber, "1234");
     EXPECT_FLOAT_EQ(rec.SampleInterval, 0.001f);
-    EXPECT_EQ(rec.SamplesPerTrace, 2001);
-    EXPECT_EQ(rec.RecordType, 8);
+    EXPECT_EQ(+rec.SamplesPerTrace, 2001);
+    EXPECT_EQ(+rec.RecordType, 8);
     EXPECT_FLOAT_EQ(rec.SourceLine, 300.125f);
     EXPECT_FLOAT_EQ(rec.SourceEasting, 512345.25f);
     EXPECT_FLOAT_EQ(rec.SourceNorthing, 6543210.5f);
@@ -207,24 +209,24 @@ TEST(Quick408TraceSummary, CombinesFileAndTraceValues) {
     EXPECT_DOUBLE_EQ(rec.ReceiverEasting, 400000.5);
     EXPECT_DOUBLE_EQ(rec.ReceiverNorthing, 7000000.25);
     EXPECT_FLOAT_EQ(rec.ReceiverElevation, -3.5f);
-    EXPECT_EQ(rec.Block1Byte22, 7);
+    EXPECT_EQ(+rec.Block1Byte22, 7);
     EXPECT_FLOAT_EQ(rec.ResistanceValue, 1234.5f);
     EXPECT_FLOAT_EQ(rec.CapacitanceValue, 55.5f);
     EXPECT_FLOAT_EQ(rec.TiltValue, 0.25f);
     EXPECT_FLOAT_EQ(rec.LeakageValue, 12.0f);
-    EXPECT_EQ(rec.ResistanceError, 1);
-    EXPECT_EQ(rec.CapacitanceError, 1);
-    EXPECT_EQ(rec.TiltError, 0);
-    EXPECT_EQ(rec.LeakageError, 0);
-    EXPECT_EQ(rec.UnitSerial, 654321);
-    EXPECT_EQ(rec.ChannelNumber, 3);
-    EXPECT_EQ(rec.ChannelTypeId, 1);
-    EXPECT_EQ(rec.ControlUnitType, 11);
-    EXPECT_EQ(rec.ControlUnitSerial, 4321);
-    EXPECT_EQ(rec.FilterCode, 3);
+    EXPECT_EQ(+rec.ResistanceError, 1);
+    EXPECT_EQ(+rec.CapacitanceError, 1);
+    EXPECT_EQ(+rec.TiltError, 0);
+    EXPECT_EQ(+rec.LeakageError, 0);
+    EXPECT_EQ(+rec.UnitSerial, 654321);
+    EXPECT_EQ(+rec.ChannelNumber, 3);
+    EXPECT_EQ(+rec.ChannelTypeId, 1);
+    EXPECT_EQ(+rec.ControlUnitType, 11);
+    EXPECT_EQ(+rec.ControlUnitSerial, 4321);
+    EXPECT_EQ(+rec.FilterCode, 3);
     EXPECT_FLOAT_EQ(rec.SampleToMv, 0.5f);
     EXPECT_FLOAT_EQ(rec.TraceMaxValue, 98765.43f);
-    EXPECT_EQ(rec.Interpolations, 6);
+    EXPECT_EQ(+rec.Interpolations, 6);
     EXPECT_FIELD(rec.ControlUnitText, "LAULM");
     EXPECT_FIELD(rec.FilterText, "SU6R-like");
     EXPECT_FIELD(rec.ErrorText, "");
