@@ -1,0 +1,182 @@
+#include "qt_canvas.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace varnel {
+
+namespace {
+
+constexpr float kTension = 0.5f;
+
+QColor ToColor(Argb c) { return QColor::fromRgba(c); }
+
+QPen PixelPen(Argb colour, float widthPx) {
+    QPen pen(ToColor(colour), widthPx);
+    pen.setCosmetic(true);  // width in device pixels whatever the scale
+    return pen;
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(int width, int height, float resolutionX, float resolutionY,
+                   FillMethod method)
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
+      dpiX_(resolutionX > 0 ? resolutionX : 96),
+      dpiY_(resolutionY > 0 ? resolutionY : 96),
+      method_(method),
+      font_(QStringList{QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
+                        QStringLiteral("Liberation Serif"), QStringLiteral("Times")}) {
+    image_.fill(Qt::white);
+    // Point sizes follow the surface's resolution.
+    image_.setDotsPerMeterX(static_cast<int>(dpiX_ / 0.0254f + 0.5f));
+    image_.setDotsPerMeterY(static_cast<int>(dpiY_ / 0.0254f + 0.5f));
+    font_.setStyleHint(QFont::Serif);
+    font_.setPointSizeF(8);
+    Begin();
+}
+
+QtCanvas::~QtCanvas() {
+    if (painter_.isActive()) painter_.end();
+}
+
+void QtCanvas::Begin() {
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.setFont(font_);
+}
+
+const QImage& QtCanvas::Image() {
+    // Ending and restarting the painter makes every queued operation land in the image.
+    painter_.end();
+    Begin();
+    return image_;
+}
+
+// World inches to device pixels. Whole world positions fall on pixel centres, as on the
+// platform the viewer was drawn for, so that a one-pixel line on a trace axis is one
+// crisp column rather than two grey ones.
+QPointF QtCanvas::Device(PointF w) const {
+    return {(origin_.X + w.X) * dpiX_ + 0.5, (origin_.Y + w.Y) * dpiY_ + 0.5};
+}
+
+void QtCanvas::AddSegments(QPainterPath& path, std::span<const BezierSegment> segments) const {
+    path.moveTo(segments.front().P0.X, segments.front().P0.Y);
+    for (const BezierSegment& s : segments)
+        path.cubicTo(s.C1.X, s.C1.Y, s.C2.X, s.C2.Y, s.P3.X, s.P3.Y);
+    path.closeSubpath();
+}
+
+void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) {
+    if (points.size() < 2) return;
+    // Device pixels measured from the trace axis, so that points on the axis stay exactly
+    // on it for the lobe cut; the painter adds the axis position back.
+    device_.resize(points.size());
+    const QPointF axis = Device({0, 0});
+    for (std::size_t i = 0; i < points.size(); ++i)
+        device_[i] = {points[i].X * dpiX_, points[i].Y * dpiY_};
+    QBrush brush;
+    if (fill.Gradient) {
+        const float x0 = (fill.Rect.X) * dpiX_;
+        const float x1 = (fill.Rect.X + fill.Rect.Width) * dpiX_;
+        QLinearGradient g(QPointF(x0, 0), QPointF(x1, 0));
+        g.setColorAt(0, ToColor(fill.Colour));
+        g.setColorAt(1, ToColor(fill.Colour2));
+        g.setSpread(QGradient::RepeatSpread);
+        brush = QBrush(g);
+    } else {
+        brush = QBrush(ToColor(fill.Colour));
+    }
+    painter_.save();
+    painter_.translate(axis);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(brush);
+    if (method_ == FillMethod::WholePath) {
+        CardinalToBezier(device_, kTension, segments_);
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        AddSegments(path, segments_);
+        painter_.drawPath(path);
+    } else {
+        const std::size_t n = AxisLobes(device_, kTension, segments_, pieces_);
+        for (std::size_t i = 0; i < n; ++i) {
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            AddSegments(path, pieces_[i]);
+            painter_.drawPath(path);
+        }
+    }
+    painter_.restore();
+}
+
+void QtCanvas::StrokeCurve(std::span<const PointF> points, Argb colour, float widthPx) {
+    if (points.size() < 2) return;
+    device_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF d = Device(points[i]);
+        device_[i] = {static_cast<float>(d.x()), static_cast<float>(d.y())};
+    }
+    CardinalToBezier(device_, kTension, segments_);
+    QPainterPath path;
+    path.moveTo(segments_.front().P0.X, segments_.front().P0.Y);
+    for (const BezierSegment& s : segments_)
+        path.cubicTo(s.C1.X, s.C1.Y, s.C2.X, s.C2.Y, s.P3.X, s.P3.Y);
+    painter_.strokePath(path, PixelPen(colour, widthPx));
+}
+
+void QtCanvas::DrawLine(PointF from, PointF to, Argb colour, float widthPx) {
+    QPointF a = Device(from), b = Device(to);
+    // Horizontal and vertical lines sit on whole pixels: drawn again over themselves (the
+    // timing lines after each paging step) they stay as they were.
+    auto centre = [](double v) { return std::floor(v) + 0.5; };
+    if (from.Y == to.Y) a.setY(centre(a.y())), b.setY(a.y());
+    if (from.X == to.X) a.setX(centre(a.x())), b.setX(a.x());
+    painter_.setPen(PixelPen(colour, widthPx));
+    painter_.drawLine(a, b);
+}
+
+void QtCanvas::DrawText(std::string_view text, const RectF& layout, TextAlign align,
+                        Argb colour) {
+    const QPointF topLeft = Device({layout.X, layout.Y});
+    const QRectF rect(topLeft, QSizeF(layout.Width * dpiX_, layout.Height * dpiY_));
+    int flags = Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
+    flags |= align == TextAlign::Near    ? Qt::AlignLeft
+             : align == TextAlign::Far   ? Qt::AlignRight
+                                         : Qt::AlignHCenter;
+    painter_.setPen(ToColor(colour));
+    painter_.drawText(rect, flags,
+                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void QtCanvas::FillPixels(const PixelRect& r, Argb colour) {
+    if (r.Empty()) return;
+    painter_.fillRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), ToColor(colour));
+}
+
+PixelRect QtCanvas::ScrollPixels(const PixelRect& area, int dx) {
+    const int left = std::max(area.Left, 0), right = std::min(area.Right, image_.width());
+    const int top = std::max(area.Top, 0), bottom = std::min(area.Bottom, image_.height());
+    const int width = right - left;
+    if (width <= 0 || bottom <= top || dx == 0) return {};
+    const int shift = std::clamp(dx, -width, width);
+    painter_.end();  // the pixels are moved directly
+    const int keep = width - std::abs(shift);
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        if (keep > 0) {
+            if (shift < 0)
+                std::memmove(row + left, row + left - shift, keep * sizeof(QRgb));
+            else
+                std::memmove(row + left + shift, row + left, keep * sizeof(QRgb));
+        }
+    }
+    Begin();
+    return shift < 0 ? PixelRect{right + shift, top, right, bottom}
+                     : PixelRect{left, top, left + shift, bottom};
+}
+
+}  // namespace varnel

@@ -1,0 +1,63 @@
+// The trace display's drawing surface on a QImage, painted with QPainter, antialiased.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <vector>
+
+#include "display/canvas.h"
+#include "display/curve_geometry.h"
+
+namespace varnel {
+
+class QtCanvas : public Canvas {
+public:
+    // How a filled curve reaches the rasterizer: as one path (plain, slow for tall traces)
+    // or cut into lobes along the trace axis (the same picture, several times faster).
+    enum class FillMethod { WholePath, Lobes };
+
+    QtCanvas(int width, int height, float resolutionX, float resolutionY,
+             FillMethod method = FillMethod::Lobes);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
+
+    // The picture as drawn so far (the painter is flushed first).
+    const QImage& Image();
+
+    int PixelWidth() const override { return image_.width(); }
+    int PixelHeight() const override { return image_.height(); }
+    float ResolutionX() const override { return dpiX_; }
+    float ResolutionY() const override { return dpiY_; }
+    void ResetTransform() override { origin_ = {}; }
+    void Translate(float dx, float dy) override {
+        origin_.X += dx;
+        origin_.Y += dy;
+    }
+    PointF Translation() const override { return origin_; }
+    void FillCurve(std::span<const PointF> points, const FillStyle& fill) override;
+    void StrokeCurve(std::span<const PointF> points, Argb colour, float widthPx) override;
+    void DrawLine(PointF from, PointF to, Argb colour, float widthPx) override;
+    void DrawText(std::string_view text, const RectF& layout, TextAlign align,
+                  Argb colour) override;
+    void FillPixels(const PixelRect& rect, Argb colour) override;
+    PixelRect ScrollPixels(const PixelRect& area, int dx) override;
+
+private:
+    QPointF Device(PointF world) const;
+    void Begin();
+    void AddSegments(QPainterPath& path, std::span<const BezierSegment> segments) const;
+
+    QImage image_;
+    QPainter painter_;
+    float dpiX_, dpiY_;
+    FillMethod method_;
+    PointF origin_;
+    QFont font_;
+    std::vector<PointF> device_;
+    std::vector<BezierSegment> segments_;
+    std::vector<std::vector<BezierSegment>> pieces_;
+};
+
+}  // namespace varnel

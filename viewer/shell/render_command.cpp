@@ -1,0 +1,229 @@
+#include "render_command.h"
+
+#include <CLI/CLI.hpp>
+#include <QColor>
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "display/gain.h"
+#include "display/page_redraw.h"
+#include "gui_app.h"
+#include "image_file.h"
+#include "qt_canvas.h"
+#include "segd/loader.h"
+#include "segd/record_field.h"
+#include "segd/text_rules.h"
+#include "shell/core/display_settings.h"
+
+namespace varnel {
+
+namespace {
+
+class StreamSink : public MessageSink, public LoadSink {
+public:
+    explicit StreamSink(std::ostream& err) : err_(err) {}
+    void Show(std::string_view text) override { err_ << "varnel render: " << text << '\n'; }
+    void Message(const std::string& text) override { Show(text); }
+
+private:
+    std::ostream& err_;
+};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+const std::map<std::string, std::int32_t>& ModeNames() {
+    static const std::map<std::string, std::int32_t> names = {
+        {"wiggle", kWiggle}, {"va+", kVaPlus},    {"va-", kVaMinus},
+        {"va-both", kVaBoth}, {"both", kVaBoth}, {"vaboth", kVaBoth},
+    };
+    return names;
+}
+
+const std::map<std::string, std::int32_t>& GainModeNames() {
+    static const std::map<std::string, std::int32_t> names = {
+        {"fixed", kFixedGain}, {"normalised", kNormalisedPeak}, {"normalized", kNormalisedPeak},
+        {"peak", kNormalisedPeak}, {"agc", kAgc},
+    };
+    return names;
+}
+
+// A colour as "#RRGGBB" or a colour name, as the settings' 0x00BBGGRR value.
+bool SettingsColour(const std::string& text, std::int32_t& out) {
+    const QColor c = QColor::fromString(QString::fromStdString(text));
+    if (!c.isValid()) return false;
+    out = c.red() | (c.green() << 8) | (c.blue() << 16);
+    return true;
+}
+
+bool Fail(std::ostream& err, const std::string& text) {
+    err << "varnel render: " << text << '\n';
+    return false;
+}
+
+// Settings and controls as the viewer's window would hold them after the user set the
+// options.
+bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, DisplayControls& c,
+                  std::ostream& err) {
+    if (o.TracesPerInch) SetField(s.TracesPerInchText, *o.TracesPerInch);
+    if (o.InchesPerSec) SetField(s.InchesPerSecText, *o.InchesPerSec);
+    if (o.Clip) SetField(s.ClipText, *o.Clip);
+    c.TracesPerInch = std::string(TrimBlanks(FieldText(s.TracesPerInchText)));
+    c.InchesPerSec = std::string(TrimBlanks(FieldText(s.InchesPerSecText)));
+    c.Clip = std::string(TrimBlanks(FieldText(s.ClipText)));
+
+    c.DisplayMode = s.WiggleOn ? kWiggle : s.VaMinusOn ? kVaMinus : s.VaBothOn ? kVaBoth : kVaPlus;
+    if (o.Mode) {
+        const auto it = ModeNames().find(Lower(*o.Mode));
+        if (it == ModeNames().end())
+            return Fail(err, "unknown display mode \"" + *o.Mode + "\" (wiggle, va+, va-, va-both)");
+        c.DisplayMode = it->second;
+    }
+    c.GradientFill = o.Gradient.value_or(s.GradientOn == 1);
+    if (o.ColourFrom && !SettingsColour(*o.ColourFrom, s.ColourFrom))
+        return Fail(err, "not a colour: \"" + *o.ColourFrom + "\"");
+    if (o.ColourTo && !SettingsColour(*o.ColourTo, s.ColourTo))
+        return Fail(err, "not a colour: \"" + *o.ColourTo + "\"");
+
+    c.GainMode = SettingsGainMode(s);
+    if (o.GainMode) {
+        const auto it = GainModeNames().find(Lower(*o.GainMode));
+        if (it == GainModeNames().end())
+            return Fail(err, "unknown gain mode \"" + *o.GainMode + "\" (fixed, normalised, agc)");
+        c.GainMode = it->second;
+    }
+    s.FixedGainOn = c.GainMode == kFixedGain;
+    s.NormalisedOn = c.GainMode == kNormalisedPeak;
+    s.AgcOn = c.GainMode == kAgc;
+    c.Gain = o.Gain ? *o.Gain : NumberText(RememberedGain(s, c.GainMode), kSingleDigits);
+    if (o.AgcA) s.GainA = *o.AgcA;
+    if (o.AgcB) s.GainB = *o.AgcB;
+    if (o.AgcC) s.GainC = *o.AgcC;
+
+    c.Filter = o.Filter.value_or(s.FilterOn == 1);
+    if (o.LowCut) s.LowCutOn = *o.LowCut;
+    if (o.HighCut) s.HighCutOn = *o.HighCut;
+    if (o.F1) s.LowCutF1 = *o.F1;
+    if (o.F2) s.LowCutF2 = *o.F2;
+    if (o.F3) s.HighCutF3 = *o.F3;
+    if (o.F4) s.HighCutF4 = *o.F4;
+    if (o.Sort) s.SortOn = *o.Sort;
+    if (o.RemoveMean) s.RemoveMean = *o.RemoveMean;
+    return true;
+}
+
+bool Drawn(RedrawStatus status, std::ostream& err) {
+    switch (status) {
+        case RedrawStatus::Drawn:
+            return true;
+        case RedrawStatus::NoFile:
+            return Fail(err, "no record loaded");
+        case RedrawStatus::BadTracesPerInch:
+            return Fail(err, "traces per inch must be greater than 0");
+        case RedrawStatus::BadInchesPerSec:
+            return Fail(err, "inches per second must be greater than 0");
+        case RedrawStatus::GroupNotFound:
+            return false;  // the sink has said "Can't find the starting point"
+    }
+    return false;
+}
+
+}  // namespace
+
+CLI::App* AddRenderCommand(CLI::App& app) {
+    auto options = std::make_shared<RenderOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "render", "Draw one page of a record as the viewer would and save it as an image");
+    RenderOptions& o = *options;
+    cmd->add_option("FILE", o.Input, "SEG-D record")->required();
+    cmd->add_option("-o,--output", o.Output, "image file: .png, .jpg, .bmp, .tif or .gif")
+        ->required();
+    cmd->add_option("--settings", o.SettingsFile, "start from this settings file (Varnel.def)");
+    cmd->add_option("--traces-per-inch", o.TracesPerInch, "\"Traces/Inch X\" (default 10)");
+    cmd->add_option("--inches-per-second", o.InchesPerSec, "\"Inches/Sec Y\" (default 3)");
+    cmd->add_option("--clip", o.Clip, "clip in trace spacings, above 0 and below 5 (default 1)");
+    cmd->add_option("--mode", o.Mode, "wiggle, va+, va- or va-both (default va+)");
+    cmd->add_flag("--gradient,!--no-gradient", o.Gradient, "gradient fill");
+    cmd->add_option("--colour-from", o.ColourFrom, "fill colour, #RRGGBB or a name (black)");
+    cmd->add_option("--colour-to", o.ColourTo, "second gradient colour (red)");
+    cmd->add_option("--gain-mode", o.GainMode, "fixed, normalised or agc (default fixed)");
+    cmd->add_option("--gain", o.Gain, "display gain in dB (default: the mode's, 24, 6 or 12)");
+    cmd->add_option("--agc-a", o.AgcA, "AGC curve A, dB per second (default 1)");
+    cmd->add_option("--agc-b", o.AgcB, "AGC curve B, power of time (default 2)");
+    cmd->add_option("--agc-c", o.AgcC, "AGC curve C, dB (default 20)");
+    cmd->add_flag("--filter,!--no-filter", o.Filter, "filter the traces");
+    cmd->add_option("--f1", o.F1, "low-cut corner F1, Hz (default 5)");
+    cmd->add_option("--f2", o.F2, "low-cut corner F2, Hz (default 12)");
+    cmd->add_option("--f3", o.F3, "high-cut corner F3, Hz (default 100)");
+    cmd->add_option("--f4", o.F4, "high-cut corner F4, Hz (default 150)");
+    cmd->add_flag("--low-cut,!--no-low-cut", o.LowCut, "apply the low cut (default on)");
+    cmd->add_flag("--high-cut,!--no-high-cut", o.HighCut, "apply the high cut (default on)");
+    cmd->add_flag("--sort,!--no-sort", o.Sort, "sort the traces by receiver line and point");
+    cmd->add_flag("--remove-mean,!--keep-mean", o.RemoveMean, "subtract each trace's mean");
+    cmd->add_option("--first-trace", o.FirstTrace, "first trace of the page (default 1)");
+    cmd->add_option("--line", o.Line, "start the page at this receiver line");
+    cmd->add_option("--width", o.Width, "surface width in pixels (default 1600)")
+        ->check(CLI::Range(64, 20000));
+    cmd->add_option("--height", o.Height, "surface height in pixels (default 1000)")
+        ->check(CLI::Range(64, 20000));
+    cmd->add_option("--dpi", o.Resolution, "surface resolution, pixels per inch (default 96)")
+        ->check(CLI::Range(24.0, 1200.0));
+    cmd->callback([options]() {
+        const int status = RunRender(*options, std::cerr);
+        if (status != 0) throw CLI::RuntimeError(status);
+    });
+    return cmd;
+}
+
+int RunRender(const RenderOptions& o, std::ostream& err) {
+    const ImageFileType type = ImageTypeOfPath(o.Output);
+    if (type == ImageFileType::Unknown)
+        return Fail(err, "the output name must end in .png, .jpg, .bmp, .tif or .gif"), 1;
+
+    DisplaySettings settings = DefaultDisplaySettings();
+    if (!o.SettingsFile.empty()) {
+        std::string note;
+        settings = ReadDisplaySettings(o.SettingsFile, &note);
+        if (!note.empty()) err << "varnel render: " << note << '\n';
+    }
+    DisplayControls controls;
+    if (!ApplyOptions(o, settings, controls, err)) return 1;
+
+    StreamSink sink(err);
+    LoadOptions loadOptions;
+    loadOptions.RemoveMean = settings.RemoveMean == 1;
+    LoadResult loaded = LoadRecord(o.Input, loadOptions, sink);
+    if (!loaded.Loaded) {
+        err << "varnel render: Cannot load file " << o.Input;
+        if (!loaded.Error.empty()) err << ": " << loaded.Error;
+        err << '\n';
+        return 1;
+    }
+    LoadedFile& file = loaded.File;
+    if (settings.SortOn == 1) SORTTRACES(file, sink);
+
+    EnsureGuiApplication();
+    QtCanvas surface(o.Width, o.Height, o.Resolution, o.Resolution);
+    PageState page;
+    page.FileName = o.Input;
+    DisplayContext ctx{file, settings, page, surface, sink};
+    if (!Drawn(OpenPage(ctx, controls), err)) return 1;
+    if (o.FirstTrace) {
+        page.PageFirstTrace = *o.FirstTrace;
+        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return 1;
+    }
+    if (o.Line && !Drawn(JumpToTraceGroup(ctx, controls, *o.Line), err)) return 1;
+
+    const std::string problem = WriteImageFile(surface.Image(), o.Output, type);
+    if (!problem.empty()) return Fail(err, problem), 1;
+    return 0;
+}
+
+}  // namespace varnel

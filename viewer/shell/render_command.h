@@ -1,0 +1,45 @@
+// `varnel render FILE -o OUT.(png|jpg|bmp|tif|gif) [options]`: draws one page of a record
+// as the viewer would, without a window, and writes it as an image.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace varnel {
+
+struct RenderOptions {
+    std::string Input;
+    std::string Output;
+    std::string SettingsFile;  // start from a saved settings file instead of the defaults
+
+    std::optional<std::string> TracesPerInch, InchesPerSec, Clip;
+    std::optional<std::string> Mode;  // wiggle, va+, va-, va-both
+    std::optional<bool> Gradient;
+    std::optional<std::string> ColourFrom, ColourTo;
+    std::optional<std::string> GainMode;  // fixed, normalised, agc
+    std::optional<std::string> Gain;      // dB; default: the mode's remembered gain
+    std::optional<float> AgcA, AgcB, AgcC;
+    std::optional<bool> Filter, LowCut, HighCut;
+    std::optional<float> F1, F2, F3, F4;
+    std::optional<bool> Sort, RemoveMean;
+    std::optional<std::int32_t> FirstTrace;
+    std::optional<std::string> Line;  // receiver line to start the page at
+
+    int Width = 1600;
+    int Height = 1000;
+    float Resolution = 96;
+};
+
+// Adds the `render` subcommand to a command-line application.
+CLI::App* AddRenderCommand(CLI::App& app);
+
+// Loads, draws and writes; messages and errors go to `err`. 0 on success, 1 otherwise.
+int RunRender(const RenderOptions& options, std::ostream& err);
+
+}  // namespace varnel
