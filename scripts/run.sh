@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# make run: the most useful thing the build can show right now.
+# make run: until the viewer window exists, describe the bundled demo record.
 set -euo pipefail
 build=${1:-build}
-echo "Varnel is built in $build/bin. Run 'make test' to run the test suite."
+demo="$build/share/demo.segd"
+if [[ -x "$build/bin/varnel" && -f "$demo" ]]; then
+    "$build/bin/varnel" info "$demo"
+else
+    echo "Varnel is built in $build/bin. Run 'make test' to run the test suite."
+fi

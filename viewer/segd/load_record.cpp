@@ -18,8 +18,8 @@ LoadResult LoadRecord(const std::string& path, const LoadOptions& options, LoadS
         sink.Message(result.Error);
         return result;
     }
-    RecordHeaders headers;
     LoadedFile& file = result.File;
+    RecordHeaders& headers = result.Headers;
     std::int64_t position = READFILE(in, file, headers, sink, result.Error);
     if (position < 0 || READTRACES(in, position, file, headers, options, sink, result.Error) != 0) {
         result.File = LoadedFile{};

@@ -56,14 +56,14 @@ void Divide(float* x, std::size_t n, float divisor) {
     for (std::size_t i = 0; i < n; ++i) x[i] /= divisor;
 }
 
-class TraceFetch {
+// Reads past a record's headers to the geometry of its traces.
+class TracePlan {
   public:
-    TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
-               const LoadOptions& options, LoadSink& sink, std::string& error)
-        : in_(in), file_(file), h_(headers), options_(options), sink_(sink), error_(error) {}
+    TracePlan(RecordFile& in, LoadedFile& file, const RecordHeaders& headers, LoadSink& sink,
+              std::string& error)
+        : in_(in), file_(file), h_(headers), sink_(sink), error_(error) {}
 
-    bool Plan(std::int64_t position);
-    void Fetch(std::int32_t t, std::int64_t& position);
+    bool Run(std::int64_t position, TraceGeometry& g);
 
   private:
     bool Reject(const std::string& reason) {
@@ -75,30 +75,18 @@ class TraceFetch {
         return headBytes_ + samples * h_.BytesPerSample;
     }
     void UseBlock1SampleCount(std::int64_t first, std::int64_t available);
-    const std::uint8_t* Take(std::int64_t offset, std::int64_t& got);
-    void Convert(const std::uint8_t* src, std::size_t count, float* dst, bool normalise,
-                 float factor) const;
-    void FetchStandard(std::int32_t t, const std::uint8_t* p, std::size_t count);
-    void FetchIoSystemTwo(std::int32_t t, const std::uint8_t* p, std::size_t count);
 
     RecordFile& in_;
     LoadedFile& file_;
     const RecordHeaders& h_;
-    const LoadOptions& options_;
     LoadSink& sink_;
     std::string& error_;
-
-    std::int64_t headBytes_ = kTraceHeaderBytes;  // trace header and extension blocks
-    std::int64_t traceBytes_ = 0;
-    std::int64_t areaEnd_ = 0;  // end of the trace area within the file (0-based)
-    std::vector<std::uint8_t> run_;
-    std::int64_t runStart_ = 0;
-    std::int64_t runLength_ = 0;
+    std::int64_t headBytes_ = kTraceHeaderBytes;
 };
 
 // Some recorders write one more sample per trace than the record length gives and say so
 // in extension block 1. That count wins only when the file's size bears it out.
-void TraceFetch::UseBlock1SampleCount(std::int64_t first, std::int64_t available) {
+void TracePlan::UseBlock1SampleCount(std::int64_t first, std::int64_t available) {
     std::uint8_t block[kBlockBytes];
     if (in_.ReadAt(first + kTraceHeaderBytes, block, kBlockBytes) != kBlockBytes) return;
     TRACEEXT408B1REC b1{};
@@ -115,7 +103,7 @@ void TraceFetch::UseBlock1SampleCount(std::int64_t first, std::int64_t available
                     "; the file's size matches " + std::to_string(stated) + ", which is used");
 }
 
-bool TraceFetch::Plan(std::int64_t position) {
+bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
     const std::int64_t first = position - 1;
     const std::int64_t available = in_.Size() - first;
     if (file_.HeaderLayout == 0) {
@@ -131,16 +119,15 @@ bool TraceFetch::Plan(std::int64_t position) {
     }
 
     const std::int64_t traces = file_.TraceCount;
-    traceBytes_ = TraceBytes(file_.SamplesPerTrace);
-    const std::int64_t needed = traces * traceBytes_;
-    if (available < needed) {
+    const std::int64_t traceBytes = TraceBytes(file_.SamplesPerTrace);
+    if (available < traces * traceBytes) {
         // A last trace cut inside its samples is kept, zero-filled; anything shorter means
         // the headers describe traces that are not there.
-        const std::int64_t lastStart = (traces - 1) * traceBytes_;
+        const std::int64_t lastStart = (traces - 1) * traceBytes;
         if (available < lastStart + headBytes_)
             return Reject("The file holds " + std::to_string(available) +
                           " bytes of traces; its headers describe " + std::to_string(traces) +
-                          " traces of " + std::to_string(traceBytes_) + " bytes");
+                          " traces of " + std::to_string(traceBytes) + " bytes");
         const std::int64_t present = (available - lastStart - headBytes_) / h_.BytesPerSample;
         LoadWarning(file_, sink_,
                     "The file ends inside trace " + std::to_string(traces) + ": " +
@@ -148,19 +135,54 @@ bool TraceFetch::Plan(std::int64_t position) {
                         std::to_string(file_.SamplesPerTrace) +
                         " samples are there, the rest are shown as zeros");
     }
-    areaEnd_ = first + std::min(needed, available);
+    g.FirstTraceOffset = first;
+    g.HeadBytes = headBytes_;
+    g.TraceBytes = traceBytes;
+    return true;
+}
 
+class TraceFetch {
+  public:
+    TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
+               const LoadOptions& options, const TraceGeometry& geometry)
+        : in_(in), file_(file), h_(headers), options_(options), g_(geometry) {}
+
+    // Sizes the trace store and the staging run; false when memory cannot be had.
+    bool Allocate();
+    void Fetch(std::int32_t t, std::int64_t& position);
+
+  private:
+    const std::uint8_t* Take(std::int64_t offset, std::int64_t& got);
+    void Convert(const std::uint8_t* src, std::size_t count, float* dst, bool normalise,
+                 float factor) const;
+    void FetchStandard(std::int32_t t, const std::uint8_t* p, std::size_t count);
+    void FetchIoSystemTwo(std::int32_t t, const std::uint8_t* p, std::size_t count);
+
+    RecordFile& in_;
+    LoadedFile& file_;
+    const RecordHeaders& h_;
+    const LoadOptions& options_;
+    const TraceGeometry& g_;
+    std::int64_t areaEnd_ = 0;  // end of the trace area within the file (0-based)
+    std::vector<std::uint8_t> run_;
+    std::int64_t runStart_ = 0;
+    std::int64_t runLength_ = 0;
+};
+
+bool TraceFetch::Allocate() {
+    const std::int64_t traces = file_.TraceCount;
+    const std::int64_t area = std::min(traces * g_.TraceBytes, in_.Size() - g_.FirstTraceOffset);
+    areaEnd_ = g_.FirstTraceOffset + area;
     try {
         const std::size_t rows = file_.Rows();
         SizeStore(file_.TraceData, rows * (static_cast<std::size_t>(traces) + 1));
         file_.TraceInfo.assign(static_cast<std::size_t>(traces) + 1, TRACEINFO{});
-        const std::int64_t runTraces = std::max<std::int64_t>(1, kRunBytes / traceBytes_);
-        run_.resize(static_cast<std::size_t>(std::min(runTraces * traceBytes_, needed)));
+        const std::int64_t runTraces = std::max<std::int64_t>(1, kRunBytes / g_.TraceBytes);
+        run_.resize(static_cast<std::size_t>(std::min(runTraces * g_.TraceBytes, area)));
     } catch (const std::bad_alloc&) {
         file_.TraceData = {};
         file_.TraceInfo = {};
-        return Reject("Not enough memory for " + std::to_string(traces) + " traces of " +
-                      std::to_string(file_.SamplesPerTrace) + " samples");
+        return false;
     }
     return true;
 }
@@ -168,14 +190,14 @@ bool TraceFetch::Plan(std::int64_t position) {
 // The bytes of the trace at `offset`: from the staging run, refilled with the next run of
 // whole traces when needed. `got` is short only for a last trace cut by the file's end.
 const std::uint8_t* TraceFetch::Take(std::int64_t offset, std::int64_t& got) {
-    if (offset < runStart_ || offset + traceBytes_ > runStart_ + runLength_) {
+    if (offset < runStart_ || offset + g_.TraceBytes > runStart_ + runLength_) {
         const std::int64_t length =
             std::min<std::int64_t>(static_cast<std::int64_t>(run_.size()), areaEnd_ - offset);
         runStart_ = offset;
         runLength_ = static_cast<std::int64_t>(in_.ReadAt(
             offset, run_.data(), static_cast<std::size_t>(std::max<std::int64_t>(length, 0))));
     }
-    got = std::min(traceBytes_, runStart_ + runLength_ - offset);
+    got = std::min(g_.TraceBytes, runStart_ + runLength_ - offset);
     return run_.data() + (offset - runStart_);
 }
 
@@ -237,7 +259,7 @@ void TraceFetch::FetchStandard(std::int32_t t, const std::uint8_t* p, std::size_
     SetField(info.Kind, seismic ? "Seis" : "Aux");
 
     float* column = file_.Trace(t);
-    Convert(p + headBytes_, count, column, !seismic, factor);
+    Convert(p + g_.HeadBytes, count, column, !seismic, factor);
 
     const std::size_t rows = file_.Rows();
     info.PeakAmplitude = MAXARRAY(column, static_cast<std::int32_t>(rows));
@@ -257,7 +279,7 @@ void TraceFetch::FetchIoSystemTwo(std::int32_t t, const std::uint8_t* p, std::si
     IO2DEMUXTRACEREC th{};
     DecodeIo2DemuxTrace(Io2TraceHeader(p, kTraceHeaderBytes), th);
     float* column = file_.Trace(t);
-    Convert(p + headBytes_, count, column, false, 1);
+    Convert(p + g_.HeadBytes, count, column, false, 1);
     info.HeaderTraceNumber = t;
     info.LineNumber = 0;
     info.PointNumber = static_cast<float>(t);
@@ -273,10 +295,10 @@ void TraceFetch::FetchIoSystemTwo(std::int32_t t, const std::uint8_t* p, std::si
 void TraceFetch::Fetch(std::int32_t t, std::int64_t& position) {
     std::int64_t got = 0;
     const std::uint8_t* p = Take(position - 1, got);
-    position += traceBytes_;
-    if (got < headBytes_) return;  // the file shrank while loading: the column stays zero
+    position += g_.TraceBytes;
+    if (got < g_.HeadBytes) return;  // the file shrank while loading: the column stays zero
     const auto count = static_cast<std::size_t>(
-        std::min<std::int64_t>(file_.SamplesPerTrace, (got - headBytes_) / h_.BytesPerSample));
+        std::min<std::int64_t>(file_.SamplesPerTrace, (got - g_.HeadBytes) / h_.BytesPerSample));
     if (file_.HeaderLayout == 0)
         FetchStandard(t, p, count);
     else
@@ -295,11 +317,24 @@ double ExtendedReceiverNumber(const std::uint8_t* b) {
     return whole + ((b[3] << 8) | b[4]) / 65536.0;
 }
 
+bool PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
+                std::int64_t position, LoadSink& sink, std::string& error,
+                TraceGeometry& geometry) {
+    return TracePlan(in, file, headers, sink, error).Run(position, geometry);
+}
+
 std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file,
                         const RecordHeaders& headers, const LoadOptions& options, LoadSink& sink,
                         std::string& error) {
-    TraceFetch fetch(in, file, headers, options, sink, error);
-    if (!fetch.Plan(position)) return -1;
+    TraceGeometry geometry;
+    if (!PlanTraces(in, file, headers, position, sink, error, geometry)) return -1;
+    TraceFetch fetch(in, file, headers, options, geometry);
+    if (!fetch.Allocate()) {
+        error = "Not enough memory for " + std::to_string(file.TraceCount) + " traces of " +
+                std::to_string(file.SamplesPerTrace) + " samples";
+        sink.Message(error);
+        return -1;
+    }
     in.ExpectSequential();
     sink.ProgressStart(file.TraceCount);
     for (std::int32_t t = 1; t <= file.TraceCount; ++t) {

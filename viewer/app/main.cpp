@@ -1,0 +1,46 @@
+// The varnel program: its subcommands come from one table; with no subcommand it shows
+// its usage.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "cli/cli.h"
+
+namespace {
+
+// Every subcommand, one line each: a function that adds the subcommand (options and
+// callback) to the application. A subcommand from another library adds its line here and
+// links its library into varnel_app from that library's CMakeLists.txt.
+using AddCommand = CLI::App* (*)(CLI::App& app);
+const AddCommand kCommands[] = {
+    varnel::cli::AddInfoCommand,
+    varnel::cli::AddHeadersCommand,
+    varnel::cli::AddSamplesCommand,
+};
+
+// What the program does when no subcommand is given.
+int NoCommand(CLI::App& app, int, char**) {
+    std::cout << app.help();
+    return 0;
+}
+int (*const kWithoutCommand)(CLI::App& app, int argc, char** argv) = NoCommand;
+
+// Parse errors on one line, naming the program.
+std::string OneLineFailure(const CLI::App*, const CLI::Error& e) {
+    return std::string("varnel: ") + e.what() + " (see --help)\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Varnel: a viewer for seismic field records in the SEG-D format", "varnel"};
+    app.require_subcommand(0, 1);
+    app.failure_message(OneLineFailure);
+    for (AddCommand add : kCommands) add(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    if (app.get_subcommands().empty()) return kWithoutCommand(app, argc, argv);
+    return 0;
+}

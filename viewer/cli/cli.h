@@ -1,0 +1,42 @@
+// The command-line subcommands of the varnel program: each adds itself to the program's
+// CLI11 application with its options and the callback that runs it.
+//
+// A callback writes its results to standard output. On failure it writes one line,
+// "varnel: <reason>", to standard error and throws CLI::RuntimeError with the exit code
+// (Fail does both), which the program's main turns into its exit status.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "segd/loader.h"
+
+namespace varnel::cli {
+
+// `varnel info FILE [--json]`: the record's geometry, counts, groups and warnings.
+CLI::App* AddInfoCommand(CLI::App& app);
+// `varnel headers FILE [--json] [--traces A-B]`: every decoded header record, by field.
+CLI::App* AddHeadersCommand(CLI::App& app);
+// `varnel samples FILE --trace N`: one trace's values as loaded, one per line.
+CLI::App* AddSamplesCommand(CLI::App& app);
+
+// Exit status of a file that cannot be read or used.
+inline constexpr int kExitUnusableFile = 1;
+
+[[noreturn]] void Fail(const std::string& reason, int exitCode = kExitUnusableFile);
+
+// Keeps the messages a load shows instead of showing them.
+struct CollectingSink : LoadSink {
+    std::vector<std::string> messages;
+    void Message(const std::string& text) override { messages.push_back(text); }
+};
+
+// Loads `path`, or fails with "Cannot load file PATH: reason".
+LoadResult LoadOrFail(const std::string& path, const LoadOptions& options = {});
+
+// A decoded field's text for showing: trailing blanks and NULs removed, other bytes outside
+// printable ASCII shown as '.'.
+std::string ShownText(std::string_view field);
+
+}  // namespace varnel::cli

@@ -1,0 +1,268 @@
+// The varnel program run as a user runs it: its output on the bundled demo record, on
+// records from the record writer and on the real records, and its failures.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "recorders/io_system_two_record_fields.h"
+#include "recorders/sercel408_record_fields.h"
+#include "segd/loader.h"
+#include "segd/segd_record_fields.h"
+#include "segdwriter/segd_writer.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const std::string kProgram = std::string(VARNEL_BUILD_BIN) + "/varnel";
+const std::string kDemo = std::string(VARNEL_BUILD_BIN) + "/../share/demo.segd";
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ProgramRun Varnel(const std::string& args) {
+    static int serial = 0;
+    const std::string base = testing::TempDir() + "/varnel_cli_" + std::to_string(::getpid()) +
+                             "_" + std::to_string(serial++);
+    const std::string command = kProgram + " " + args + " >" + base + ".out 2>" + base + ".err";
+    ProgramRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(base + ".out");
+    r.err = Slurp(base + ".err");
+    std::filesystem::remove(base + ".out");
+    std::filesystem::remove(base + ".err");
+    return r;
+}
+
+json InfoJson(const std::string& file) {
+    const ProgramRun r = Varnel("info --json '" + file + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return json::parse(r.out);
+}
+
+std::string WriteRecord(const segdwriter::RecordSpec& spec, const std::string& name) {
+    const std::string path = testing::TempDir() + "/varnel_cli_" + name + ".segd";
+    segdwriter::WriteRecordFile(spec, path);
+    return path;
+}
+
+std::string SharedRecord(const char* name) {
+    return std::string(VARNEL_SHARED_DATA) + "/segd/" + name;
+}
+
+json Groups(std::initializer_list<std::array<double, 3>> groups) {
+    json a = json::array();
+    for (const auto& g : groups) a.push_back({{"line", g[0]}, {"first", g[1]}, {"last", g[2]}});
+    return a;
+}
+
+void ExpectInfo(const json& j, int layout, double fileNumber, int maker, int format,
+                double interval, int samples, int traces, int seis, int aux) {
+    EXPECT_EQ(j["layout"], layout);
+    EXPECT_EQ(j["file_number"], fileNumber);
+    EXPECT_EQ(j["manufacturer_code"], maker);
+    EXPECT_EQ(j["format_code"], format);
+    EXPECT_EQ(j["sample_interval_ms"], interval);
+    EXPECT_EQ(j["samples_per_trace"], samples);
+    EXPECT_EQ(j["trace_count"], traces);
+    EXPECT_EQ(j["seis_trace_count"], seis);
+    EXPECT_EQ(j["aux_trace_count"], aux);
+}
+
+TEST(VarnelInfo, DemoRecord) {
+    const json j = InfoJson(kDemo);
+    ExpectInfo(j, 0, 1001, 13, 8058, 1, 5001, 243, 240, 3);
+    EXPECT_EQ(j["record_length_ms"], 5000);
+    EXPECT_EQ(j["manufacturer_name"], "Sercel");
+    EXPECT_EQ(j["extension_blocks"], 7);
+    EXPECT_EQ(j["groups"],
+              Groups({{0, 1, 3}, {300, 4, 63}, {301, 64, 123}, {302, 124, 183}, {303, 184, 243}}));
+    EXPECT_EQ(j["warnings"], json::array());
+
+    const ProgramRun text = Varnel("info " + kDemo);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("Samples per trace   5001"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("243 (240 seismic, 3 auxiliary)"), std::string::npos);
+}
+
+TEST(VarnelInfo, OtherLayouts) {
+    const json io = InfoJson(WriteRecord(segdwriter::IoSystemTwoSpec(8, 60, 2000), "io2"));
+    ExpectInfo(io, 1, 1, 18, 8058, 2, 3072, 8, 0, 0);
+    EXPECT_EQ(io["groups"], Groups({{0, 1, 8}}));
+    const json m77 = InfoJson(WriteRecord(segdwriter::Maker77Spec(6, 1000), "m77"));
+    ExpectInfo(m77, 77, 1, 77, 8058, 1, 1000, 6, 6, 0);
+    EXPECT_EQ(m77["record_length_ms"], 1000);
+}
+
+TEST(VarnelInfo, RealRecords) {
+    const std::string stomp = SharedRecord("su_3stomp_test.segd");
+    const std::string nodal = SharedRecord("obspy_rg16_one_channel_many_traces.fcnt");
+    if (!std::filesystem::exists(stomp) || !std::filesystem::exists(nodal))
+        GTEST_SKIP() << "The real records of the shared data folder are absent";
+    const json s = InfoJson(stomp);
+    ExpectInfo(s, 0, 1, 13, 8058, 1, 4001, 6, 6, 0);
+    EXPECT_EQ(s["record_length_ms"], 4000);
+    EXPECT_EQ(s["groups"], Groups({{1, 1, 6}}));
+    EXPECT_EQ(s["warnings"], json::array());
+    const json n = InfoJson(nodal);
+    ExpectInfo(n, 0, 1, 20, 8058, 2, 500, 10, 10, 0);
+    EXPECT_EQ(n["record_length_ms"], 1000);
+    EXPECT_EQ(n["groups"], Groups({{4, 1, 10}}));
+    ASSERT_EQ(n["warnings"].size(), 1u);
+    EXPECT_EQ(n["warnings"][0],
+              "Invalid Record Type Code - The code indicating record type should be 2 or 8");
+}
+
+template <std::size_t N>
+std::vector<std::string> Names(const varnel::RecordFieldInfo (&fields)[N]) {
+    std::vector<std::string> names;
+    for (const auto& f : fields) names.emplace_back(f.name);
+    return names;
+}
+
+std::vector<std::string> Names(const json& record) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : record["fields"].items()) names.push_back(name);
+    return names;
+}
+
+// Every record the headers command shows carries every field of its type, in order.
+TEST(VarnelHeaders, EveryFieldOfEveryRecord) {
+    const std::map<std::string, std::vector<std::string>> tables = {
+        {"GH1REC", Names(varnel::kGH1Fields)},
+        {"GH2REC", Names(varnel::kGH2Fields)},
+        {"GH3REC", Names(varnel::kGH3Fields)},
+        {"SCANTYPEREC", Names(varnel::kScanTypeFields)},
+        {"EXT408REC", Names(varnel::kExt408Fields)},
+        {"EXTERNAL408REC", Names(varnel::kExternal408Fields)},
+        {"DEMUXTRACEREC", Names(varnel::kDemuxTraceFields)},
+        {"TRACEEXT408B1REC", Names(varnel::kTraceExt408Block1Fields)},
+        {"TRACEEXT408B2REC", Names(varnel::kTraceExt408Block2Fields)},
+        {"TRACEEXT408B3REC", Names(varnel::kTraceExt408Block3Fields)},
+        {"TRACEEXT408B4REC", Names(varnel::kTraceExt408Block4Fields)},
+        {"TRACEEXT408B5REC", Names(varnel::kTraceExt408Block5Fields)},
+        {"TRACEEXT408B6REC", Names(varnel::kTraceExt408Block6Fields)},
+        {"TRACEEXT408B7REC", Names(varnel::kTraceExt408Block7Fields)},
+        {"IO2GENEXTREC", Names(varnel::kIo2GeneralExtendedFields)},
+        {"IO2LINEDESCREC", Names(varnel::kIo2LineDescriptionFields)},
+        {"IO2DEMUXTRACEREC", Names(varnel::kIo2DemuxTraceFields)},
+    };
+    segdwriter::RecordSpec io = segdwriter::IoSystemTwoSpec(3, 10, 2000);
+    io.ioBlocks.lineDescriptions = 2;
+    struct Case {
+        std::string file, traces;
+        std::vector<std::string> types;  // the records shown, in order
+    };
+    std::vector<std::string> demo = {"GH1REC",      "GH2REC",    "GH3REC",        "SCANTYPEREC",
+                                     "SCANTYPEREC", "EXT408REC", "EXTERNAL408REC"};
+    for (int t = 0; t < 2; ++t) {
+        demo.push_back("DEMUXTRACEREC");
+        for (int b = 1; b <= 7; ++b) demo.push_back("TRACEEXT408B" + std::to_string(b) + "REC");
+    }
+    const Case cases[] = {
+        {kDemo, "3-4", demo},
+        {WriteRecord(io, "io2_headers"),
+         "",
+         {"GH1REC", "SCANTYPEREC", "IO2GENEXTREC", "IO2LINEDESCREC", "IO2LINEDESCREC",
+          "IO2DEMUXTRACEREC", "IO2DEMUXTRACEREC", "IO2DEMUXTRACEREC"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProgramRun r =
+            Varnel("headers --json " + c.file + (c.traces.empty() ? "" : " --traces " + c.traces));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const json j = json::parse(r.out);
+        std::vector<std::string> types;
+        for (const auto& rec : j["records"]) {
+            types.push_back(rec["record"]);
+            EXPECT_EQ(Names(rec), tables.at(rec["record"])) << rec["label"];
+        }
+        EXPECT_EQ(types, c.types);
+    }
+
+    // The text form names every field too; spot-check decoded values.
+    const ProgramRun text = Varnel("headers " + kDemo + " --traces 4");
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const auto& [type, names] : tables) {
+        if (type.rfind("IO2", 0) == 0) continue;
+        for (const std::string& name : names)
+            EXPECT_NE(text.out.find("  " + name + " "), std::string::npos) << type << "." << name;
+    }
+    EXPECT_NE(text.out.find("Trace 4 extension block 1 (TRACEEXT408B1REC)"), std::string::npos);
+    EXPECT_NE(text.out.find("ReceiverLine        300"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("ManufacturerName        Sercel"), std::string::npos);
+}
+
+// The printed samples are exactly the loaded floats.
+TEST(VarnelSamples, PrintsTheLoadedValues) {
+    for (const std::string& args : {std::string(""), std::string(" --remove-mean")}) {
+        const ProgramRun r = Varnel("samples " + kDemo + " --trace 100" + args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        varnel::LoadSink sink;
+        const varnel::LoadResult loaded =
+            varnel::LoadRecord(kDemo, {.RemoveMean = !args.empty()}, sink);
+        ASSERT_TRUE(loaded.Loaded);
+        std::istringstream lines(r.out);
+        std::string line;
+        int s = 0;
+        while (std::getline(lines, line)) {
+            ASSERT_LT(s, 5001);
+            ASSERT_EQ(std::strtof(line.c_str(), nullptr), loaded.File.Trace(100)[s]) << s;
+            ++s;
+        }
+        EXPECT_EQ(s, 5001);
+    }
+}
+
+TEST(VarnelProgram, FailuresGiveOneLineAndNonZeroStatus) {
+    const std::string garbage = testing::TempDir() + "/varnel_cli_garbage.segd";
+    std::ofstream(garbage) << std::string(100, '\xAB');
+    const std::string cases[] = {
+        "info /nonexistent/shot.segd",
+        "info " + garbage,
+        "headers --json " + garbage,
+        "samples " + kDemo + " --trace 244",
+        "samples " + kDemo + " --trace 0",
+        "headers " + kDemo + " --traces 5-2",
+        "samples " + kDemo,
+        "info",
+        "nosuchcommand",
+        "info " + kDemo + " --no-such-option",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        const ProgramRun r = Varnel(args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(r.err.rfind("varnel: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    for (const char* args : {"--help", "info --help", "headers --help", "samples --help"}) {
+        const ProgramRun r = Varnel(args);
+        EXPECT_EQ(r.status, 0) << args;
+        EXPECT_NE(r.out.find("Usage"), std::string::npos) << args;
+    }
+}
+
+}  // namespace
