@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "segd/loaded_file.h"
 #include "segd/loader.h"
@@ -27,6 +28,10 @@ std::string FileEndsMessage(std::int64_t fileSize, const std::string& where, std
 void LoadWarning(LoadedFile& file, LoadSink& sink, const std::string& text);
 
 SampleFormat SampleFormatOf(std::string_view formatCode);
+
+// Sizes the trace store to `count` zeroed floats, making its pages present in one call
+// first (faulting a large fresh allocation in page by page costs several times more).
+void SizeTraceStore(std::vector<float>& data, std::size_t count);
 
 // Extension block 1 writes FF FF FF in a receiver line or point field when the number is
 // held in its extended field instead.

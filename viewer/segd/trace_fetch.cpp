@@ -40,18 +40,6 @@ std::int32_t ToInt32(double value) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(HeaderCount(value), INT32_MAX));
 }
 
-// Sizes the store in one go. The pages are made present with one call before the vector
-// writes its zeros: faulting a large fresh allocation in page by page costs far more.
-void SizeStore(std::vector<float>& data, std::size_t count) {
-    data.reserve(count);
-    const auto first = reinterpret_cast<std::uintptr_t>(data.data());
-    const std::uintptr_t page = 4096;
-    const std::uintptr_t begin = (first + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (first + count * sizeof(float)) & ~(page - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-    data.resize(count);
-}
-
 void Divide(float* x, std::size_t n, float divisor) {
     for (std::size_t i = 0; i < n; ++i) x[i] /= divisor;
 }
@@ -175,7 +163,7 @@ bool TraceFetch::Allocate() {
     areaEnd_ = g_.FirstTraceOffset + area;
     try {
         const std::size_t rows = file_.Rows();
-        SizeStore(file_.TraceData, rows * (static_cast<std::size_t>(traces) + 1));
+        SizeTraceStore(file_.TraceData, rows * (static_cast<std::size_t>(traces) + 1));
         file_.TraceInfo.assign(static_cast<std::size_t>(traces) + 1, TRACEINFO{});
         const std::int64_t runTraces = std::max<std::int64_t>(1, kRunBytes / g_.TraceBytes);
         run_.resize(static_cast<std::size_t>(std::min(runTraces * g_.TraceBytes, area)));
@@ -306,6 +294,16 @@ void TraceFetch::Fetch(std::int32_t t, std::int64_t& position) {
 }
 
 }  // namespace
+
+void SizeTraceStore(std::vector<float>& data, std::size_t count) {
+    data.reserve(count);
+    const auto first = reinterpret_cast<std::uintptr_t>(data.data());
+    const std::uintptr_t page = 4096;
+    const std::uintptr_t begin = (first + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (first + count * sizeof(float)) & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    data.resize(count);
+}
 
 bool IsExtendedMarker(const std::uint8_t* b) {
     return b[0] == 0xFF && b[1] == 0xFF && b[2] == 0xFF;
