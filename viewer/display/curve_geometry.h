@@ -2,6 +2,7 @@
 // lobes. Header-only so that every drawing back end can use it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -51,23 +52,60 @@ inline void SplitBezier(const BezierSegment& s, double t, BezierSegment& first,
     second = {m, e, c, s.P3};
 }
 
-// A parameter where x crosses 0, for a segment whose end points lie on opposite sides.
+// Appends the points of a polyline that follows the segment within about `tolerance`
+// (its start point excluded): one chord when the control points lie that close to it,
+// else even steps in the parameter, fewer for flatter curves.
+inline void FlattenBezier(const BezierSegment& s, float tolerance, std::vector<PointF>& out) {
+    const double dx = s.P3.X - s.P0.X, dy = s.P3.Y - s.P0.Y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    auto offChord = [&](const PointF& c) {
+        const double cx = c.X - s.P0.X, cy = c.Y - s.P0.Y;
+        return len > 0 ? std::fabs(cx * dy - cy * dx) / len : std::sqrt(cx * cx + cy * cy);
+    };
+    const double d = std::max(offChord(s.C1), offChord(s.C2));
+    if (d <= tolerance) {
+        out.push_back(s.P3);
+        return;
+    }
+    const int n = std::min(64, static_cast<int>(std::ceil(std::sqrt(d / tolerance))));
+    for (int i = 1; i < n; ++i) {
+        const double t = static_cast<double>(i) / n, u = 1 - t;
+        out.push_back({static_cast<float>(u * u * u * s.P0.X + 3 * u * u * t * s.C1.X +
+                                          3 * u * t * t * s.C2.X + t * t * t * s.P3.X),
+                       static_cast<float>(u * u * u * s.P0.Y + 3 * u * u * t * s.C1.Y +
+                                          3 * u * t * t * s.C2.Y + t * t * t * s.P3.Y)});
+    }
+    out.push_back(s.P3);
+}
+
+// A parameter where x crosses 0, for a segment whose end points lie on opposite sides:
+// Newton steps from the chord's crossing, kept inside a shrinking bracket.
 inline double AxisCrossing(const BezierSegment& s) {
+    const double a = s.P0.X, b = s.C1.X, c = s.C2.X, d = s.P3.X;
     auto x = [&](double t) {
         const double u = 1 - t;
-        return u * u * u * s.P0.X + 3 * u * u * t * s.C1.X + 3 * u * t * t * s.C2.X +
-               t * t * t * s.P3.X;
+        return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
+    };
+    auto slope = [&](double t) {
+        const double u = 1 - t;
+        return 3 * (u * u * (b - a) + 2 * u * t * (c - b) + t * t * (d - c));
     };
     double lo = 0, hi = 1;
-    const bool loNegative = s.P0.X < 0;
-    for (int i = 0; i < 30; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        if ((x(mid) < 0) == loNegative)
-            lo = mid;
+    const bool loNegative = a < 0;
+    double t = a / (a - d);
+    for (int i = 0; i < 40; ++i) {
+        const double v = x(t);
+        if (std::fabs(v) < 1e-5) break;
+        if ((v < 0) == loNegative)
+            lo = t;
         else
-            hi = mid;
+            hi = t;
+        const double m = slope(t);
+        double next = m != 0 ? t - v / m : -1;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        t = next;
     }
-    return 0.5 * (lo + hi);
+    return t;
 }
 
 // The closed spline path through `p` (first and last point on the axis x = 0, closed along
@@ -77,10 +115,8 @@ inline double AxisCrossing(const BezierSegment& s) {
 // axis enclose nothing and are left out. Small pieces rasterize far faster than one path
 // as tall as the trace.
 // Returns the number of pieces; `pieces` keeps spare vectors beyond it for reuse.
-inline std::size_t AxisLobes(std::span<const PointF> p, float tension,
-                      std::vector<BezierSegment>& segments,
-                      std::vector<std::vector<BezierSegment>>& pieces) {
-    CardinalToBezier(p, tension, segments);
+inline std::size_t AxisLobes(std::span<const BezierSegment> segments,
+                             std::vector<std::vector<BezierSegment>>& pieces) {
     std::size_t used = 0;
     auto piece = [&]() -> std::vector<BezierSegment>& {
         if (used == pieces.size()) pieces.emplace_back();
@@ -118,6 +154,33 @@ inline std::size_t AxisLobes(std::span<const PointF> p, float tension,
     }
     close();
     return used;
+}
+
+inline std::size_t AxisLobes(std::span<const PointF> p, float tension,
+                             std::vector<BezierSegment>& segments,
+                             std::vector<std::vector<BezierSegment>>& pieces) {
+    CardinalToBezier(p, tension, segments);
+    return AxisLobes(segments, pieces);
+}
+
+// Whether the points never go up (y never decreases): true of every trace.
+inline bool FallingCurve(std::span<const PointF> p) {
+    for (std::size_t i = 1; i < p.size(); ++i)
+        if (p[i].Y < p[i - 1].Y) return false;
+    return true;
+}
+
+// For the segments of a spline through falling points: the run [first, last) of those
+// that may reach rows top..bottom (a control point lies at most a third of the way to the
+// neighbouring points, so `margin` covers the overshoot of one segment either way).
+inline std::pair<std::size_t, std::size_t> SegmentsWithin(std::span<const BezierSegment> s,
+                                                          float top, float bottom,
+                                                          float margin) {
+    const auto begin = std::partition_point(
+        s.begin(), s.end(), [&](const BezierSegment& b) { return b.P3.Y + margin < top; });
+    const auto end = std::partition_point(
+        begin, s.end(), [&](const BezierSegment& b) { return b.P0.Y - margin <= bottom; });
+    return {static_cast<std::size_t>(begin - s.begin()), static_cast<std::size_t>(end - s.begin())};
 }
 
 }  // namespace varnel

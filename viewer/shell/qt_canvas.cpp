@@ -11,8 +11,26 @@ namespace varnel {
 namespace {
 
 constexpr float kTension = 0.5f;
+// How far (in pixels) a drawn polyline may stray from the exact curve: well under what
+// antialiasing can show.
+constexpr float kFlatness = 0.1f;
+// Rows one filled polygon may span: tall polygons are what the rasterizer is slow at.
+constexpr float kBandRows = 40.0f;
 
 QColor ToColor(Argb c) { return QColor::fromRgba(c); }
+
+// Whether segments may touch `visible`: their control points, which contain the curve,
+// are not all on one side of it. (A straight vertical run has no area but still shows.)
+bool MayShow(std::span<const BezierSegment> segments, const QRectF& visible) {
+    float x0 = segments.front().P0.X, x1 = x0, y0 = segments.front().P0.Y, y1 = y0;
+    for (const BezierSegment& s : segments)
+        for (const PointF& p : {s.C1, s.C2, s.P3}) {
+            x0 = std::min(x0, p.X), x1 = std::max(x1, p.X);
+            y0 = std::min(y0, p.Y), y1 = std::max(y1, p.Y);
+        }
+    return x1 >= visible.left() && x0 <= visible.right() && y1 >= visible.top() &&
+           y0 <= visible.bottom();
+}
 
 QPen PixelPen(Argb colour, float widthPx) {
     QPen pen(ToColor(colour), widthPx);
@@ -71,6 +89,19 @@ void QtCanvas::AddSegments(QPainterPath& path, std::span<const BezierSegment> se
     path.closeSubpath();
 }
 
+// The segments of a falling curve that can reach the image's rows, with two more either
+// side so that every cut end lies beyond them; all of them otherwise.
+std::span<const BezierSegment> QtCanvas::VisibleSegments(std::span<const PointF> points,
+                                                         float rowOffset) const {
+    std::span<const BezierSegment> all(segments_);
+    if (!FallingCurve(points)) return all;
+    const float top = -rowOffset, bottom = static_cast<float>(image_.height()) - rowOffset;
+    auto [first, last] = SegmentsWithin(all, top, bottom, 2.0f);
+    first = first >= 2 ? first - 2 : 0;
+    last = std::min(last + 2, all.size());
+    return all.subspan(first, last - first);
+}
+
 void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) {
     if (points.size() < 2) return;
     // Device pixels measured from the trace axis, so that points on the axis stay exactly
@@ -95,22 +126,48 @@ void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) 
     painter_.translate(axis);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(brush);
+    CardinalToBezier(device_, kTension, segments_);
     if (method_ == FillMethod::WholePath) {
-        CardinalToBezier(device_, kTension, segments_);
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
         AddSegments(path, segments_);
         painter_.drawPath(path);
     } else {
-        const std::size_t n = AxisLobes(device_, kTension, segments_, pieces_);
+        // Only the part of a long trace that reaches the image is cut into lobes. A lobe cut
+        // off there is closed along the axis as well, beyond the image, which keeps the
+        // even-odd parity inside it.
+        // Consecutive lobes go out together, joined along the axis (where the joins cancel
+        // as the closing sides do), as long as they stay a short band of rows.
+        const std::size_t n = AxisLobes(VisibleSegments(device_, axis.y()), pieces_);
+        const QRectF visible = QRectF(image_.rect()).translated(-axis).adjusted(-2, -2, 2, 2);
+        polyline_.clear();
+        float bandTop = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            QPainterPath path;
-            path.setFillRule(Qt::OddEvenFill);
-            AddSegments(path, pieces_[i]);
-            painter_.drawPath(path);
+            const std::vector<BezierSegment>& piece = pieces_[i];
+            if (!MayShow(piece, visible)) continue;
+            if (!polyline_.empty() && piece.back().P3.Y - bandTop > kBandRows) {
+                DrawPolyline(true);
+                polyline_.clear();
+            }
+            if (polyline_.empty()) bandTop = piece.front().P0.Y;
+            polyline_.push_back({0, piece.front().P0.Y});
+            polyline_.push_back(piece.front().P0);
+            for (const BezierSegment& s : piece) FlattenBezier(s, kFlatness, polyline_);
+            polyline_.push_back({0, piece.back().P3.Y});
         }
+        if (!polyline_.empty()) DrawPolyline(true);
     }
     painter_.restore();
+}
+
+void QtCanvas::DrawPolyline(bool closed) {
+    polygon_.resize(static_cast<qsizetype>(polyline_.size()));
+    for (std::size_t k = 0; k < polyline_.size(); ++k)
+        polygon_[static_cast<qsizetype>(k)] = QPointF(polyline_[k].X, polyline_[k].Y);
+    if (closed)
+        painter_.drawPolygon(polygon_, Qt::OddEvenFill);
+    else
+        painter_.drawPolyline(polygon_);
 }
 
 void QtCanvas::StrokeCurve(std::span<const PointF> points, Argb colour, float widthPx) {
@@ -121,11 +178,23 @@ void QtCanvas::StrokeCurve(std::span<const PointF> points, Argb colour, float wi
         device_[i] = {static_cast<float>(d.x()), static_cast<float>(d.y())};
     }
     CardinalToBezier(device_, kTension, segments_);
-    QPainterPath path;
-    path.moveTo(segments_.front().P0.X, segments_.front().P0.Y);
-    for (const BezierSegment& s : segments_)
-        path.cubicTo(s.C1.X, s.C1.Y, s.C2.X, s.C2.Y, s.P3.X, s.P3.Y);
-    painter_.strokePath(path, PixelPen(colour, widthPx));
+    const QPen pen = PixelPen(colour, widthPx);
+    if (method_ == FillMethod::WholePath) {
+        QPainterPath path;
+        path.moveTo(segments_.front().P0.X, segments_.front().P0.Y);
+        for (const BezierSegment& s : segments_)
+            path.cubicTo(s.C1.X, s.C1.Y, s.C2.X, s.C2.Y, s.P3.X, s.P3.Y);
+        painter_.strokePath(path, pen);
+        return;
+    }
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    const std::span<const BezierSegment> visible = VisibleSegments(device_, 0);
+    if (visible.empty()) return;
+    polyline_.clear();
+    polyline_.push_back(visible.front().P0);
+    for (const BezierSegment& s : visible) FlattenBezier(s, kFlatness, polyline_);
+    DrawPolyline(false);
 }
 
 void QtCanvas::DrawLine(PointF from, PointF to, Argb colour, float widthPx) {

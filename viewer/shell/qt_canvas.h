@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <vector>
 
 #include "display/canvas.h"
@@ -13,8 +14,9 @@ namespace varnel {
 
 class QtCanvas : public Canvas {
 public:
-    // How a filled curve reaches the rasterizer: as one path (plain, slow for tall traces)
-    // or cut into lobes along the trace axis (the same picture, several times faster).
+    // How curves reach the rasterizer: as whole Bézier paths (the plain reference, slow for
+    // tall traces), or as lobes cut along the trace axis, flattened to polygons and limited
+    // to what reaches the image (the same picture, several times faster).
     enum class FillMethod { WholePath, Lobes };
 
     QtCanvas(int width, int height, float resolutionX, float resolutionY,
@@ -48,6 +50,9 @@ private:
     QPointF Device(PointF world) const;
     void Begin();
     void AddSegments(QPainterPath& path, std::span<const BezierSegment> segments) const;
+    std::span<const BezierSegment> VisibleSegments(std::span<const PointF> points,
+                                                   float rowOffset) const;
+    void DrawPolyline(bool closed);  // polyline_ as a polyline, or as a polygon filled
 
     QImage image_;
     QPainter painter_;
@@ -56,6 +61,8 @@ private:
     PointF origin_;
     QFont font_;
     std::vector<PointF> device_;
+    std::vector<PointF> polyline_;
+    QPolygonF polygon_;
     std::vector<BezierSegment> segments_;
     std::vector<std::vector<BezierSegment>> pieces_;
 };

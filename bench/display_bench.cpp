@@ -1,0 +1,106 @@
+// A page of the demo record at 1600 x 1000 pixels, 96 dpi, gradient variable-area fill:
+// the full redraw with the fill cut into lobes against the plain one-path fill, and one
+// paging step. Run from the build's bin folder; QT_QPA_PLATFORM=offscreen is chosen when
+// there is no display.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "display/page_redraw.h"
+#include "gui_app.h"
+#include "qt_canvas.h"
+#include "segd/loader.h"
+
+namespace varnel {
+namespace {
+
+class QuietSink : public MessageSink, public LoadSink {
+public:
+    void Show(std::string_view) override {}
+};
+
+const LoadedFile& Demo() {
+    static const LoadedFile file = [] {
+        QuietSink sink;
+        LoadResult r = LoadRecord(VARNEL_DEMO_RECORD, LoadOptions{}, sink);
+        if (!r.Loaded) {
+            std::fprintf(stderr, "cannot load %s: %s\n", VARNEL_DEMO_RECORD, r.Error.c_str());
+            std::exit(1);
+        }
+        return std::move(r.File);
+    }();
+    return file;
+}
+
+struct Page {
+    Page(const char* density, std::int32_t mode, QtCanvas::FillMethod method)
+        : Settings(DefaultDisplaySettings()), Surface(1600, 1000, 96, 96, method) {
+        Controls.TracesPerInch = density;
+        Controls.DisplayMode = mode;
+        Controls.GradientFill = true;
+        Controls.GainMode = kNormalisedPeak;
+        Controls.Gain = "6";
+        Settings.ColourFrom = 0x00FF0000;
+        Settings.ColourTo = 0x000000FF;
+    }
+    DisplayContext Context() { return {Demo(), Settings, State, Surface, Sink}; }
+    DisplaySettings Settings;
+    PageState State;
+    QtCanvas Surface;
+    QuietSink Sink;
+    DisplayControls Controls;
+};
+
+// Arguments: traces per inch (8 or 16: about 128 or 256 trace slots), display mode.
+void FullPage(benchmark::State& state, QtCanvas::FillMethod method) {
+    EnsureGuiApplication();
+    const std::string density = std::to_string(state.range(0));
+    Page page(density.c_str(), static_cast<std::int32_t>(state.range(1)), method);
+    DisplayContext ctx = page.Context();
+    for (auto _ : state) {
+        REDRAWWINDOW(ctx, page.Controls);
+        benchmark::DoNotOptimize(page.Surface.Image().constBits());
+    }
+    state.counters["traces"] = page.State.PageLastTrace - page.State.PageFirstTrace + 1;
+    state.counters["samples"] = Demo().SamplesPerTrace;
+}
+
+void FullPageLobes(benchmark::State& state) { FullPage(state, QtCanvas::FillMethod::Lobes); }
+void FullPageWholePath(benchmark::State& state) {
+    FullPage(state, QtCanvas::FillMethod::WholePath);
+}
+
+void PagingStep(benchmark::State& state) {
+    EnsureGuiApplication();
+    const std::string density = std::to_string(state.range(0));
+    Page page(density.c_str(), kVaPlus, QtCanvas::FillMethod::Lobes);
+    DisplayContext ctx = page.Context();
+    REDRAWWINDOW(ctx, page.Controls);
+    if (page.State.PageLastTrace >= Demo().TraceCount) {
+        state.SkipWithError("the whole record fits on the page");
+        return;
+    }
+    bool left = true;
+    for (auto _ : state) {
+        // Back and forth across the record, one trace per step.
+        if (!(left ? PageLeftStep(ctx) : PageRightStep(ctx))) {
+            left = !left;
+            continue;
+        }
+        benchmark::DoNotOptimize(page.Surface.Image().constBits());
+    }
+}
+
+BENCHMARK(FullPageLobes)
+    ->ArgsProduct({{8, 16}, {kVaPlus, kVaBoth}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FullPageWholePath)
+    ->ArgsProduct({{8, 16}, {kVaPlus, kVaBoth}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PagingStep)->Arg(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varnel
+
+BENCHMARK_MAIN();
