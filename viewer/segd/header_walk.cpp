@@ -192,8 +192,9 @@ bool HeaderWalk::IoSystemTwoHeaders() {
     h_.ExtendedHeaderOffset = pos_;
     if (!ReadBlock(b, "the I/O System Two extended header")) return false;
     IO2GENEXTREC general{};
-    if (DecodeIo2GeneralExtended(Io2Block(b, kBlockBytes), general) != 0)
-        return Reject(kExtHeaderP1Message);
+    const std::int32_t status = DecodeIo2GeneralExtended(Io2Block(b, kBlockBytes), general);
+    if (status < 0) return Reject(kExtHeaderP1Message);
+    if (status > 0) Warn(kExtHeaderP1Message);
     const std::int64_t lines = HeaderCount(TextValue(general.LineDescriptionCount));
     for (std::int64_t i = 0; i < lines; ++i) {
         if (!ReadBlock(b, "line description block " + std::to_string(i + 1))) return false;
@@ -234,7 +235,8 @@ bool HeaderWalk::Geometry() {
     if (file_.ManufacturerNumber != 13) samples_ -= 1;
     if (!(samples_ >= 1)) return Reject("The general headers give no samples per trace");
     // One trace's samples must fit in what is left of the file.
-    if (samples_ > static_cast<double>(in_.Size() - pos_) / h_.BytesPerSample)
+    if (samples_ > static_cast<double>(in_.Size() - pos_) / h_.BytesPerSample ||
+        samples_ >= INT32_MAX)
         return Reject("The general headers give " + NumberText(samples_) +
                       " samples per trace, more than the file could hold");
     file_.SamplesPerTrace = static_cast<std::int32_t>(samples_);
