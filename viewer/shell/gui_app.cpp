@@ -1,6 +1,6 @@
 #include "gui_app.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdlib>
 
 namespace varnel {
@@ -13,7 +13,8 @@ void EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "varnel";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    // A widget application, so that windows and dialogs can follow in the same process.
+    static QApplication* app = new QApplication(argc, argv);
     (void)app;
 }
 
