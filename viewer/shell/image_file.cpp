@@ -83,47 +83,56 @@ std::string WriteTiff(const QImage& source, const std::string& path) {
     return {};
 }
 
-// GIF: the picture's own colours when there are at most 256, else a quantized palette.
+// GIF: the picture's own colours when there are at most 256; else its 256 most frequent
+// colours, every other pixel taking the nearest of them. A page is mostly white, black,
+// the fill and the header colours with a few gradient shades and antialiased edges, all of
+// which keep their exact values this way (averaging palettes grey the white page).
 std::string WriteGif(const QImage& source, const std::string& path) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
-    std::vector<GifByteType> index(static_cast<std::size_t>(w) * h);
+    std::unordered_map<QRgb, std::uint32_t> counts;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) ++counts[row[x] & 0xFFFFFF];
+    }
+    std::vector<std::pair<std::uint32_t, QRgb>> byCount;
+    byCount.reserve(counts.size());
+    for (const auto& [colour, count] : counts) byCount.push_back({count, colour});
+    const std::size_t kept = std::min<std::size_t>(byCount.size(), 256);
+    std::partial_sort(byCount.begin(), byCount.begin() + static_cast<std::ptrdiff_t>(kept),
+                      byCount.end(), [](const auto& a, const auto& b) {
+                          return a.first != b.first ? a.first > b.first : a.second < b.second;
+                      });
     std::vector<GifColorType> palette;
-    std::unordered_map<std::uint32_t, GifByteType> seen;
-    bool exact = true;
-    for (int y = 0; y < h && exact; ++y) {
-        const uchar* row = image.constScanLine(y);
+    std::unordered_map<QRgb, GifByteType> index;
+    for (std::size_t i = 0; i < kept; ++i) {
+        const QRgb c = byCount[i].second;
+        palette.push_back({static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
+                           static_cast<GifByteType>(qBlue(c))});
+        index[c] = static_cast<GifByteType>(i);
+    }
+    auto nearest = [&](QRgb c) {
+        int best = 0;
+        long bestDistance = -1;
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            const long dr = qRed(c) - palette[i].Red, dg = qGreen(c) - palette[i].Green,
+                       db = qBlue(c) - palette[i].Blue;
+            const long d = dr * dr + dg * dg + db * db;
+            if (bestDistance < 0 || d < bestDistance) bestDistance = d, best = static_cast<int>(i);
+        }
+        return static_cast<GifByteType>(best);
+    };
+    std::vector<GifByteType> pixels(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const std::uint32_t key = (row[3 * x] << 16) | (row[3 * x + 1] << 8) | row[3 * x + 2];
-            auto it = seen.find(key);
-            if (it == seen.end()) {
-                if (palette.size() == 256) {
-                    exact = false;
-                    break;
-                }
-                it = seen.emplace(key, static_cast<GifByteType>(palette.size())).first;
-                palette.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
-            }
-            index[static_cast<std::size_t>(y) * w + x] = it->second;
+            const QRgb c = row[x] & 0xFFFFFF;
+            auto it = index.find(c);
+            if (it == index.end()) it = index.emplace(c, nearest(c)).first;
+            pixels[static_cast<std::size_t>(y) * w + x] = it->second;
         }
     }
-    if (!exact) {
-        const std::size_t n = index.size();
-        std::vector<GifByteType> r(n), g(n), b(n);
-        for (int y = 0; y < h; ++y) {
-            const uchar* row = image.constScanLine(y);
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * w + x;
-                r[i] = row[3 * x], g[i] = row[3 * x + 1], b[i] = row[3 * x + 2];
-            }
-        }
-        int size = 256;
-        palette.assign(256, {});
-        if (GifQuantizeBuffer(w, h, &size, r.data(), g.data(), b.data(), index.data(),
-                              palette.data()) == GIF_ERROR)
-            return "cannot reduce the picture to 256 colours";
-        palette.resize(static_cast<std::size_t>(size));
-    }
+
     int bits = 1;
     while ((1 << bits) < static_cast<int>(palette.size())) ++bits;
     palette.resize(std::size_t{1} << bits);
@@ -137,7 +146,7 @@ std::string WriteGif(const QImage& source, const std::string& path) {
     bool ok = EGifPutScreenDesc(gif, w, h, bits, 0, map) != GIF_ERROR &&
               EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < h; ++y)
-        ok = EGifPutLine(gif, index.data() + static_cast<std::size_t>(y) * w, w) != GIF_ERROR;
+        ok = EGifPutLine(gif, pixels.data() + static_cast<std::size_t>(y) * w, w) != GIF_ERROR;
     GifFreeMapObject(map);
     if (EGifCloseFile(gif, &error) == GIF_ERROR) ok = false;
     return ok ? std::string() : "cannot write " + path;

@@ -1,0 +1,182 @@
+#include "render_command.h"
+
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <QImage>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "gui_app.h"
+#include "segdwriter/segd_writer.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RenderCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("varnel-render-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        // 30 traces x 500 samples at 1 ms: a dipping 30 Hz event over a little noise.
+        const auto bytes = segdwriter::SercelRecord(30, 500, [](int t, int s) {
+            const double dt = (s - 100.0 - 8.0 * t) / 1000.0;
+            return static_cast<float>(std::exp(-dt * dt / 0.0002) *
+                                          std::sin(2 * std::numbers::pi * 30 * dt) +
+                                      0.02 * std::sin(1.3 * s * t));
+        });
+        std::ofstream(Record(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    static void TearDownTestSuite() {
+        if (!std::getenv("VARNEL_KEEP_RENDERS")) fs::remove_all(dir_);
+    }
+    static std::string Record() { return (dir_ / "shot.segd").string(); }
+    static std::string Out(const std::string& name) { return (dir_ / name).string(); }
+
+    static RenderOptions Options(const std::string& output) {
+        RenderOptions o;
+        o.Input = Record();
+        o.Output = Out(output);
+        o.Width = 400;
+        o.Height = 300;
+        o.GainMode = "normalised";
+        return o;
+    }
+
+    // Share of pixels in the trace area (right of the time labels, below the header) that
+    // are not white.
+    static double Ink(const QImage& img) {
+        long ink = 0, n = 0;
+        for (int y = 60; y < img.height(); ++y)
+            for (int x = 60; x < img.width(); ++x, ++n) ink += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return static_cast<double>(ink) / n;
+    }
+
+    static fs::path dir_;
+};
+
+fs::path RenderCommand::dir_;
+
+TEST_F(RenderCommand, EveryModeDrawsAPage) {
+    struct Case {
+        const char* mode;
+        bool gradient, filter;
+    };
+    const Case cases[] = {
+        {"wiggle", false, false}, {"va+", false, false}, {"va-", false, false},
+        {"va-both", false, false}, {"va+", true, false}, {"va-both", true, false},
+        {"va+", false, true},     {"va-both", true, true},
+    };
+    double wiggleInk = 0;
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.mode) + (c.gradient ? "g" : "") +
+                                 (c.filter ? "f" : "") + ".png";
+        SCOPED_TRACE(name);
+        RenderOptions o = Options(name);
+        o.Mode = c.mode;
+        o.Gradient = c.gradient;
+        o.Filter = c.filter;
+        std::ostringstream err;
+        ASSERT_EQ(RunRender(o, err), 0) << err.str();
+        QImage img(QString::fromStdString(o.Output));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.size(), QSize(400, 300));
+        const double ink = Ink(img);
+        if (std::string(c.mode) == "wiggle") wiggleInk = ink;
+        EXPECT_GT(ink, 0.01);
+        if (std::string(c.mode) != "wiggle" && !c.filter) {
+            EXPECT_GT(ink, wiggleInk);  // fills add ink to the same outlines
+        }
+    }
+}
+
+TEST_F(RenderCommand, WritesEveryImageType) {
+    for (const char* ext : {"png", "jpg", "bmp", "gif", "tif"}) {
+        SCOPED_TRACE(ext);
+        RenderOptions o = Options(std::string("page.") + ext);
+        o.Gradient = true;
+        o.Mode = "va-both";
+        std::ostringstream err;
+        ASSERT_EQ(RunRender(o, err), 0) << err.str();
+        if (std::string(ext) == "tif") {
+            std::ifstream f(o.Output, std::ios::binary);
+            char magic[4] = {};
+            f.read(magic, 4);
+            EXPECT_EQ(std::string(magic, 4), std::string("II*\0", 4));
+            EXPECT_EQ(fs::file_size(o.Output), 400u * 300 * 3 + 8 + 2 + 11 * 12 + 4 + 6 + 16);
+            continue;
+        }
+        QImage img(QString::fromStdString(o.Output));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_GT(Ink(img), 0.01);
+        // The page stays white where nothing is drawn (a reduced palette must keep it).
+        EXPECT_EQ(img.pixel(398, 298) & 0xFFFFFF, 0xFFFFFFu);
+    }
+}
+
+TEST_F(RenderCommand, BadInputFailsWithAMessage) {
+    struct Case {
+        std::function<void(RenderOptions&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](RenderOptions& o) { o.Input = Out("missing.segd"); }, "Cannot load file"},
+        {[](RenderOptions& o) { o.Output = Out("page.xyz"); }, "must end in"},
+        {[](RenderOptions& o) { o.Mode = "dots"; }, "unknown display mode"},
+        {[](RenderOptions& o) { o.GainMode = "loud"; }, "unknown gain mode"},
+        {[](RenderOptions& o) { o.ColourFrom = "nocolour"; }, "not a colour"},
+        {[](RenderOptions& o) { o.TracesPerInch = "0"; }, "traces per inch"},
+        {[](RenderOptions& o) { o.InchesPerSec = "-3"; }, "inches per second"},
+        {[](RenderOptions& o) { o.Line = "7"; }, "Can't find the starting point"},
+        {[](RenderOptions& o) { o.Output = Out("no-such-folder/page.png"); }, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        RenderOptions o = Options("bad.png");
+        c.change(o);
+        std::ostringstream err;
+        EXPECT_EQ(RunRender(o, err), 1) << c.message;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+    // A garbage file is refused, not drawn.
+    std::ofstream(Out("garbage.segd")) << std::string(5000, 'x');
+    RenderOptions o = Options("bad.png");
+    o.Input = Out("garbage.segd");
+    std::ostringstream err;
+    EXPECT_EQ(RunRender(o, err), 1);
+}
+
+TEST_F(RenderCommand, CommandLineReachesEveryControl) {
+    CLI::App app;
+    AddRenderCommand(app);
+    const std::string out = Out("cli.png");
+    std::vector<std::string> args = {
+        "render", Record(), "-o", out, "--traces-per-inch", "12", "--inches-per-second", "4",
+        "--clip", "2", "--mode", "va-both", "--gradient", "--colour-from", "#0000ff",
+        "--colour-to", "red", "--gain-mode", "agc", "--gain", "-20", "--agc-a", "2",
+        "--agc-b", "1", "--agc-c", "10", "--filter", "--f1", "4", "--f2", "10", "--f3",
+        "120", "--f4", "200", "--no-high-cut", "--sort", "--first-trace", "5", "--width",
+        "500", "--height", "320", "--dpi", "120"};
+    std::reverse(args.begin(), args.end());
+    ASSERT_NO_THROW(app.parse(args));
+    QImage img(QString::fromStdString(out));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(500, 320));
+    EXPECT_GT(Ink(img), 0.01);
+
+    std::vector<std::string> line = {"render", Record(), "-o", out, "--line", "1"};
+    std::reverse(line.begin(), line.end());
+    EXPECT_NO_THROW(app.parse(line));
+    std::vector<std::string> bad = {"render", Record(), "-o", out, "--line", "99"};
+    std::reverse(bad.begin(), bad.end());
+    EXPECT_THROW(app.parse(bad), CLI::RuntimeError);
+}
+
+}  // namespace
+}  // namespace varnel
