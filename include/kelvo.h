@@ -22,10 +22,10 @@ extern "C" {
 /* Transform flags (a bit set). Exactly one of VLK_FORWARD and VLK_INVERSE, unless
    VLK_INIT_ONLY or VLK_FREE_TABLES is given. */
 #define VLK_FORWARD 1
-#define VLK_INVERSE 2            /* scaled by 1/N unless VLK_NO_SCALE */
-#define VLK_INIT_ONLY 4          /* build this order's tables in the calling thread; samps may be null */
-#define VLK_FREE_TABLES 8        /* release this order's tables and return */
-#define VLK_NO_SCALE 16          /* inverse without the 1/N factor */
+#define VLK_INVERSE 2     /* scaled by 1/N unless VLK_NO_SCALE */
+#define VLK_INIT_ONLY 4   /* build this order's tables in the calling thread; samps may be null */
+#define VLK_FREE_TABLES 8 /* release this order's tables and return */
+#define VLK_NO_SCALE 16   /* inverse without the 1/N factor */
 #define VLK_NATURAL_ORDER 32     /* complex transforms: natural input and output */
 #define VLK_IN_BIT_REVERSED 64   /* complex transforms: input already bit-reversed */
 #define VLK_OUT_BIT_REVERSED 128 /* complex transforms: output left bit-reversed */
@@ -64,7 +64,7 @@ typedef struct VlkComplex16 {
 
 /* State of the complex tone generator; owned by the caller, set up by vlkcToneInit. */
 typedef struct VlkToneState {
-    double twoCos; /* 2 cos(2 pi rfreq) */
+    double twoCos;  /* 2 cos(2 pi rfreq) */
     double prev1Re; /* the last generated value */
     double prev1Im;
     double prev2Re; /* the value before it */

@@ -6,12 +6,16 @@
 
 namespace kelvo::dispatch {
 
-const char* const kFunctionNames[kFunctionCount] = {
-    "vlkvFft",         "vlkwRealFft",        "vlkcbTone",          "vlkcbZero",
-    "vlkcToneInit",    "vlkcFft",            "vlksWinBartlett",    "vlksWinBlackmanStd",
-    "vlksWinBlackman", "vlksWinBlackmanOpt", "vlksWinHamming",     "vlksWinHann",
-    "vlksWinKaiser",   "vlksRealFft",        "vlksCcsFft",         "vlksbrCartToPolar",
-    "vlksbrPolarToCart", "vlksCrossCorr",    "vlksAutoCorr"};
+const char* const kFunctionNames[kFunctionCount] = {"vlkvFft",           "vlkwRealFft",
+                                                    "vlkcbTone",         "vlkcbZero",
+                                                    "vlkcToneInit",      "vlkcFft",
+                                                    "vlksWinBartlett",   "vlksWinBlackmanStd",
+                                                    "vlksWinBlackman",   "vlksWinBlackmanOpt",
+                                                    "vlksWinHamming",    "vlksWinHann",
+                                                    "vlksWinKaiser",     "vlksRealFft",
+                                                    "vlksCcsFft",        "vlksbrCartToPolar",
+                                                    "vlksbrPolarToCart", "vlksCrossCorr",
+                                                    "vlksAutoCorr"};
 
 std::string LibraryFile(int index) { return "lib" + std::string(kLibraryNames[index]) + ".so"; }
 

@@ -11,12 +11,8 @@ const char* const kLibraryNames[kLibraryCount] = {"kelvopx", "kelvop6", "kelvom5
 
 namespace {
 const int kLists[6][7] = {
-    {0, kEndOfList},
-    {1, 0, kEndOfList},
-    {2, 0, kEndOfList},
-    {3, 2, 1, 0, kEndOfList},
-    {4, 3, 2, 1, 0, kEndOfList},
-    {5, 4, 3, 2, 1, 0, kEndOfList},
+    {0, kEndOfList},          {1, 0, kEndOfList},          {2, 0, kEndOfList},
+    {3, 2, 1, 0, kEndOfList}, {4, 3, 2, 1, 0, kEndOfList}, {5, 4, 3, 2, 1, 0, kEndOfList},
 };
 }  // namespace
 

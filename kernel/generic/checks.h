@@ -7,7 +7,7 @@
 namespace kelvo {
 
 // True when bad; the condition has been reported under the function's name.
-#define VLK_REJECT_IF(cond, function, text)                          \
+#define VLK_REJECT_IF(cond, function, text) \
     ((cond) ? (VLK_REPORT(VLK_STATUS_BAD_ARGUMENT, function, text), true) : false)
 
 }  // namespace kelvo

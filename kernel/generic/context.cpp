@@ -28,8 +28,8 @@ thread_local ContextOwner t_owner;
 
 }  // namespace
 
-void DefaultErrorHandler(int32_t status, const char* function, const char* condition,
-                         const char*, int32_t) {
+void DefaultErrorHandler(int32_t status, const char* function, const char* condition, const char*,
+                         int32_t) {
     VlkThreadContext* ctx = ExistingContext();
     if (ctx != nullptr && ctx->errorMode != 0) return;
     // A silent exit would leave the user guessing; one line names the failed check.

@@ -139,7 +139,8 @@ KELVO_API void vlksCrossCorr(const float* srcA, int32_t lenA, const float* srcB,
     DirectSums(srcA, lenA, srcB, lenB, out, lo, d);
 }
 
-KELVO_API void vlksAutoCorr(const float* src, int32_t len, float* dst, int32_t nLags, int32_t type) {
+KELVO_API void vlksAutoCorr(const float* src, int32_t len, float* dst, int32_t nLags,
+                            int32_t type) {
     using namespace kelvo;
     static const char kName[] = "vlksAutoCorr";
     if (VLK_REJECT_IF(src == nullptr, kName, "Null SRC buffer pointer")) return;

@@ -138,6 +138,45 @@ KELVO_AVX2 void Last4(const float* x, float* y, std::size_t s, bool inverse) {
         Last4T<false>(x, y, s);
 }
 
+// The 8-point DFT of p[0], p[f], ... p[7f], four transforms side by side.
+template <bool Inv>
+KELVO_AVX2 inline void Radix8(const float* p, std::size_t f, __m256 out[8]) {
+    const __m256 h = _mm256_set1_ps(0.70710678118654752f);
+    __m256 e0, e1, e2, e3, o0, o1, o2, o3;
+    Butterfly<Inv>(Load(p), Load(p + 2 * f), Load(p + 4 * f), Load(p + 6 * f), e0, e1, e2, e3);
+    Butterfly<Inv>(Load(p + f), Load(p + 3 * f), Load(p + 5 * f), Load(p + 7 * f), o0, o1, o2, o3);
+    // o1 (1 -+ i)/sqrt2 = (o1 + rot o1)/sqrt2; o2 rot; o3 (-1 -+ i)/sqrt2 = (rot o3 - o3)/sqrt2.
+    o1 = _mm256_mul_ps(h, _mm256_add_ps(o1, Rot<Inv>(o1)));
+    o2 = Rot<Inv>(o2);
+    o3 = _mm256_mul_ps(h, _mm256_sub_ps(Rot<Inv>(o3), o3));
+    out[0] = _mm256_add_ps(e0, o0);
+    out[1] = _mm256_add_ps(e1, o1);
+    out[2] = _mm256_add_ps(e2, o2);
+    out[3] = _mm256_add_ps(e3, o3);
+    out[4] = _mm256_sub_ps(e0, o0);
+    out[5] = _mm256_sub_ps(e1, o1);
+    out[6] = _mm256_sub_ps(e2, o2);
+    out[7] = _mm256_sub_ps(e3, o3);
+}
+
+template <bool Inv>
+KELVO_AVX2 void Last8T(const float* x, float* y, std::size_t s) {
+    const std::size_t f = 2 * s;
+    for (std::size_t q = 0; q < f; q += 8) {
+        __m256 o[8];
+        Radix8<Inv>(x + q, f, o);
+        for (int k = 0; k < 8; ++k) Store(y + k * f + q, o[k]);
+    }
+}
+
+KELVO_AVX2 void Last8(const float* x, float* y, std::size_t s, bool inverse) {
+    if (s < 4) return GenericKernels().last8(x, y, s, inverse);
+    if (inverse)
+        Last8T<true>(x, y, s);
+    else
+        Last8T<false>(x, y, s);
+}
+
 KELVO_AVX2 void Last2(const float* x, float* y, std::size_t s) {
     if (s < 4) return GenericKernels().last2(x, y, s);
     const std::size_t f = 2 * s;
@@ -181,7 +220,7 @@ KELVO_AVX2 void Unsplit(float* z, const float* roots, std::size_t half) {
     UnsplitFrom(z, roots, k, half);
 }
 
-const PassKernels kAvx2 = {First, Middle, Last4, Last2, Split, Unsplit};
+const PassKernels kAvx2 = {First, Middle, Last4, Last8, Last2, Split, Unsplit};
 
 }  // namespace
 

@@ -7,46 +7,61 @@
 
 namespace kelvo {
 
-// Pass j of a transform of N = 2^order points works on sub-transforms of length
-// n = N / 4^j at stride s = 4^j; a radix-4 pass with m = n/4 > 1 multiplies its outputs
-// 1, 2, 3 of group p by w^p, w^2p, w^3p (w = e^{-2 pi i/n}). The twiddles of the passes
-// lie one after another, 3m complex values each. The first pass (stride 1) keeps them in
-// groups of four p (w^p for four p, then w^2p, then w^3p) so that a vector pass reads
-// them straight; the other passes keep (w^p, w^2p, w^3p) per p.
+// A transform of N = 2^order points is a chain of passes. Pass j has radix r and works on
+// sub-transforms of length n at stride s (n s = N): with m = n/r, output k of group p is
+// the r-point DFT of x[q + s(p + l m)], l = 0 ... r-1, times w^{kp} (w = e^{-2 pi i/n}),
+// stored at q + s(r p + k). Every pass is radix 4 except the last one, radix 2, 4 or 8
+// with m = 1, so without twiddles and able to work in place. The twiddles of the passes lie one
+// after another, (r-1) m complex values each: per p, w^p ... w^{(r-1)p}; the first pass (stride 1)
+// keeps them in groups of four p (w^p for four p, then w^2p, then w^3p) so that a vector pass reads
+// them straight.
+
+Plan MakePlan(int order) {
+    Plan plan{};
+    if (order <= 0) return plan;
+    int rest = order;
+    // Radix-8 middle passes measured no faster than radix-4 ones here: the eight twiddles
+    // per group cost what the saved pass gains. Only the last pass, which has no
+    // twiddles, takes three bits for odd orders.
+    for (; rest > 3; rest -= 2) plan.radix[plan.count++] = 4;
+    plan.radix[plan.count++] = 1 << rest;
+    return plan;
+}
 
 namespace {
-
-bool LaneLayout(std::size_t m, std::size_t s) { return s == 1 && m >= 4; }
-
-// Radix-4 passes with twiddles, before the last pass.
-int TwiddledPasses(int order) { return order >= 3 ? (order - 1) / 2 : 0; }
-
+bool LaneLayout(std::size_t s, int radix, std::size_t m) { return s == 1 && radix == 4 && m >= 4; }
 }  // namespace
 
 std::size_t TwiddleFloats(int order) {
-    std::size_t total = 0;
-    std::size_t n = std::size_t{1} << order;
-    for (int j = 0; j < TwiddledPasses(order); ++j, n /= 4) total += 6 * (n / 4);
+    const Plan plan = MakePlan(order);
+    std::size_t total = 0, n = std::size_t{1} << order;
+    for (int j = 0; j + 1 < plan.count; ++j) {
+        total += 2 * (plan.radix[j] - 1) * (n / plan.radix[j]);
+        n /= plan.radix[j];
+    }
     return total;
 }
 
 void BuildTwiddles(float* table, int order) {
-    std::size_t n = std::size_t{1} << order;
-    std::size_t s = 1;
+    const Plan plan = MakePlan(order);
+    std::size_t n = std::size_t{1} << order, s = 1;
     float* t = table;
-    for (int j = 0; j < TwiddledPasses(order); ++j, n /= 4, s *= 4) {
-        std::size_t m = n / 4;
+    for (int j = 0; j + 1 < plan.count; ++j) {
+        const int r = plan.radix[j];
+        const std::size_t m = n / r;
         for (std::size_t p = 0; p < m; ++p) {
-            for (int k = 1; k <= 3; ++k) {
+            for (int k = 1; k < r; ++k) {
                 double c, si;
                 UnitRoot(k * p, n, c, si);
-                float* at = LaneLayout(m, s) ? t + (p / 4) * 24 + (k - 1) * 8 + (p % 4) * 2
-                                             : t + p * 6 + (k - 1) * 2;
+                float* at = LaneLayout(s, r, m) ? t + (p / 4) * 24 + (k - 1) * 8 + (p % 4) * 2
+                                                : t + p * 2 * (r - 1) + (k - 1) * 2;
                 at[0] = static_cast<float>(c);
                 at[1] = static_cast<float>(-si);
             }
         }
-        t += 6 * m;
+        t += 2 * (r - 1) * m;
+        n /= r;
+        s *= r;
     }
 }
 
@@ -83,15 +98,15 @@ inline void Twiddle(float* v, const float* w) {
 
 template <bool Inv>
 void GenericPass(const float* x, float* y, const float* tw, std::size_t m, std::size_t s) {
-    bool lane = LaneLayout(m, s);
+    bool lane = LaneLayout(s, 4, m);
     for (std::size_t p = 0; p < m; ++p) {
         const float* w1 = lane ? tw + (p / 4) * 24 + (p % 4) * 2 : tw + p * 6;
         const float* w2 = lane ? w1 + 8 : w1 + 2;
         const float* w3 = lane ? w1 + 16 : w1 + 4;
         for (std::size_t q = 0; q < s; ++q) {
             float o[8];
-            Radix4<Inv>(x + 2 * (q + s * p), x + 2 * (q + s * (p + m)), x + 2 * (q + s * (p + 2 * m)),
-                        x + 2 * (q + s * (p + 3 * m)), o);
+            Radix4<Inv>(x + 2 * (q + s * p), x + 2 * (q + s * (p + m)),
+                        x + 2 * (q + s * (p + 2 * m)), x + 2 * (q + s * (p + 3 * m)), o);
             Twiddle<Inv>(o + 2, w1);
             Twiddle<Inv>(o + 4, w2);
             Twiddle<Inv>(o + 6, w3);
@@ -137,6 +152,51 @@ void GenericLast4(const float* x, float* y, std::size_t s, bool inverse) {
         GenericLast4T<false>(x, y, s);
 }
 
+// The 8-point DFT of p[0], p[f], ... p[7f] into out (8 complex values).
+template <bool Inv>
+inline void Radix8(const float* p, std::size_t f, float out[16]) {
+    const float h = 0.70710678118654752f;
+    float e[8], o[8];
+    Radix4<Inv>(p, p + 2 * f, p + 4 * f, p + 6 * f, e);
+    Radix4<Inv>(p + f, p + 3 * f, p + 5 * f, p + 7 * f, o);
+    // o[k] times e^{-+2 pi i k/8}: k = 1 by (1 -+ i)/sqrt2, 2 by -+i, 3 by (-1 -+ i)/sqrt2.
+    float r, i;
+    r = o[2], i = o[3];
+    o[2] = h * (r + (Inv ? -i : i));
+    o[3] = h * (i + (Inv ? r : -r));
+    r = o[4], i = o[5];
+    o[4] = Inv ? -i : i;
+    o[5] = Inv ? r : -r;
+    r = o[6], i = o[7];
+    o[6] = h * (-r + (Inv ? -i : i));
+    o[7] = h * (-i + (Inv ? r : -r));
+    for (int k = 0; k < 4; ++k) {
+        out[2 * k] = e[2 * k] + o[2 * k];
+        out[2 * k + 1] = e[2 * k + 1] + o[2 * k + 1];
+        out[2 * k + 8] = e[2 * k] - o[2 * k];
+        out[2 * k + 9] = e[2 * k + 1] - o[2 * k + 1];
+    }
+}
+
+template <bool Inv>
+void GenericLast8T(const float* x, float* y, std::size_t s) {
+    for (std::size_t q = 0; q < s; ++q) {
+        float o[16];
+        Radix8<Inv>(x + 2 * q, 2 * s, o);
+        for (int k = 0; k < 8; ++k) {
+            y[2 * (q + s * k)] = o[2 * k];
+            y[2 * (q + s * k) + 1] = o[2 * k + 1];
+        }
+    }
+}
+
+void GenericLast8(const float* x, float* y, std::size_t s, bool inverse) {
+    if (inverse)
+        GenericLast8T<true>(x, y, s);
+    else
+        GenericLast8T<false>(x, y, s);
+}
+
 void GenericLast2(const float* x, float* y, std::size_t s) {
     for (std::size_t q = 0; q < 2 * s; ++q) {
         float a = x[q], b = x[q + 2 * s];
@@ -180,16 +240,14 @@ inline void UnsplitPair(float* z, const float* roots, std::size_t k, std::size_t
     }
 }
 
-void GenericSplit(float* z, const float* roots, std::size_t half) {
-    SplitFrom(z, roots, 1, half);
-}
+void GenericSplit(float* z, const float* roots, std::size_t half) { SplitFrom(z, roots, 1, half); }
 
 void GenericUnsplit(float* z, const float* roots, std::size_t half) {
     UnsplitFrom(z, roots, 1, half);
 }
 
-const PassKernels kGeneric = {GenericFirst, GenericMiddle,  GenericLast4,
-                              GenericLast2, GenericSplit, GenericUnsplit};
+const PassKernels kGeneric = {GenericFirst, GenericMiddle, GenericLast4,  GenericLast8,
+                              GenericLast2, GenericSplit,  GenericUnsplit};
 
 const PassKernels* ChooseKernels() {
     const PassKernels* avx2 = Avx2Kernels();
@@ -220,38 +278,38 @@ void UseKernels(const PassKernels& kernels) { g_override = &kernels; }
 
 void ComplexTransform(float* x, float* work, const float* twiddles, int order, bool inverse) {
     const PassKernels& k = ActiveKernels();
-    if (order == 0) return;
-    if (order == 1) {
-        k.last2(x, x, 1);
-        return;
-    }
-    std::size_t n = std::size_t{1} << order;
-    int passes = TwiddledPasses(order);
-    // Where the data lies before each pass; the last pass works in place when the twiddled
-    // passes leave the data in x, so the result always ends in x without a copy.
+    const Plan plan = MakePlan(order);
+    if (plan.count == 0) return;
+    // The passes ping-pong between x and work; the last one works in place when the ones
+    // before leave the data in x, so the result always ends in x without a copy.
     const float* src = x;
     float* dst = work;
-    std::size_t s = 1, len = n;
+    std::size_t s = 1, n = std::size_t{1} << order;
     const float* tw = twiddles;
-    for (int j = 0; j < passes; ++j) {
-        std::size_t m = len / 4;
-        if (LaneLayout(m, s) && k.first != nullptr)
+    for (int j = 0; j + 1 < plan.count; ++j) {
+        const int r = plan.radix[j];
+        const std::size_t m = n / r;
+        if (LaneLayout(s, r, m))
             k.first(src, dst, tw, m, inverse);
-        else if (s == 1)
-            GenericFirst(src, dst, tw, m, inverse);
         else
             k.middle(src, dst, tw, m, s, inverse);
-        tw += 6 * m;
+        tw += 2 * (r - 1) * m;
         src = dst;
         dst = (dst == x) ? work : x;
-        s *= 4;
-        len /= 4;
+        s *= r;
+        n /= r;
     }
-    // len is 4 or 2 now; the last pass writes into x.
-    if (len == 4)
-        k.last4(src, x, s, inverse);
-    else
-        k.last2(src, x, s);
+    switch (plan.radix[plan.count - 1]) {
+        case 2:
+            k.last2(src, x, s);
+            break;
+        case 4:
+            k.last4(src, x, s, inverse);
+            break;
+        default:
+            k.last8(src, x, s, inverse);
+            break;
+    }
 }
 
 }  // namespace kelvo

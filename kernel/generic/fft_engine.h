@@ -1,10 +1,17 @@
-// The complex transform engine: self-sorting radix-4 passes (one radix-2 pass for odd
+// The complex transform engine: self-sorting radix-4 passes (the last one radix 8 for odd
 // orders) that ping-pong between the data and a work buffer, natural order in and out.
 #pragma once
 
 #include <cstddef>
 
 namespace kelvo {
+
+// The radices of the passes of a transform of an order, first to last.
+struct Plan {
+    int count;
+    int radix[16];
+};
+Plan MakePlan(int order);
 
 // Floats in the twiddle table of an order, and its builder.
 std::size_t TwiddleFloats(int order);
@@ -18,11 +25,13 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
 struct PassKernels {
     // First pass of a long transform (stride 1, m >= 4): reads x, writes y.
     void (*first)(const float* x, float* y, const float* tw, std::size_t m, bool inverse);
-    // A radix-4 pass with twiddles at stride s >= 4.
+    // A radix-4 pass with twiddles at stride s (vector passes need s >= 4).
     void (*middle)(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
                    bool inverse);
-    // The last pass: radix-4 (m = 1) or radix-2 at stride s, without twiddles; x may equal y.
+    // The last pass: radix-4 or radix-8 at stride s, without twiddles; x may equal y.
+    // Radix-2 serves the transform of two points.
     void (*last4)(const float* x, float* y, std::size_t s, bool inverse);
+    void (*last8)(const float* x, float* y, std::size_t s, bool inverse);
     void (*last2)(const float* x, float* y, std::size_t s);
     // Real-transform split and its reverse (see fft_real.cpp), over the pairs k, N/2-k.
     void (*split)(float* z, const float* roots, std::size_t half);

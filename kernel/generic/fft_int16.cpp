@@ -41,8 +41,8 @@ bool ArgsOk(const char* function, const void* samps, int32_t flags, bool complex
                       "(flags & 1)==0 && (flags & 2)==0"))
         return false;
     if (complexOrdering) {
-        if (VLK_REJECT_IF((flags & VLK_IN_BIT_REVERSED) && (flags & VLK_OUT_BIT_REVERSED),
-                          function, "(flags & 64) && (flags & 128)"))
+        if (VLK_REJECT_IF((flags & VLK_IN_BIT_REVERSED) && (flags & VLK_OUT_BIT_REVERSED), function,
+                          "(flags & 64) && (flags & 128)"))
             return false;
         if (VLK_REJECT_IF((flags & VLK_IN_BIT_REVERSED) && (flags & VLK_NATURAL_ORDER), function,
                           "(flags & 64) && (flags & 32)"))

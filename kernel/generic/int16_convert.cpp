@@ -47,10 +47,12 @@ void FloatsTo16(const float* src, std::size_t count, int16_t* dst, int32_t scale
     switch (scaleMode) {
         case VLK_SCALE_ROUND:
         case VLK_SCALE_SATURATE:
-            for (std::size_t i = 0; i < count; ++i) dst[i] = Saturate(std::nearbyint(double{src[i]}));
+            for (std::size_t i = 0; i < count; ++i)
+                dst[i] = Saturate(std::nearbyint(double{src[i]}));
             return;
         case VLK_SCALE_FIXED:
-            for (std::size_t i = 0; i < count; ++i) dst[i] = Low16(std::ldexp(double{src[i]}, -factor));
+            for (std::size_t i = 0; i < count; ++i)
+                dst[i] = Low16(std::ldexp(double{src[i]}, -factor));
             return;
         case VLK_SCALE_FIXED_SAT:
             for (std::size_t i = 0; i < count; ++i)

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "render_command.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ const AddCommand kCommands[] = {
     varnel::cli::AddInfoCommand,
     varnel::cli::AddHeadersCommand,
     varnel::cli::AddSamplesCommand,
+    varnel::AddRenderCommand,
 };
 
 // What the program does when no subcommand is given.

@@ -26,7 +26,7 @@ namespace {
 class StreamSink : public MessageSink, public LoadSink {
 public:
     explicit StreamSink(std::ostream& err) : err_(err) {}
-    void Show(std::string_view text) override { err_ << "varnel render: " << text << '\n'; }
+    void Show(std::string_view text) override { err_ << "varnel: " << text << '\n'; }
     void Message(const std::string& text) override { Show(text); }
 
 private:
@@ -64,7 +64,7 @@ bool SettingsColour(const std::string& text, std::int32_t& out) {
 }
 
 bool Fail(std::ostream& err, const std::string& text) {
-    err << "varnel render: " << text << '\n';
+    err << "varnel: " << text << '\n';
     return false;
 }
 
@@ -191,7 +191,7 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
     if (!o.SettingsFile.empty()) {
         std::string note;
         settings = ReadDisplaySettings(o.SettingsFile, &note);
-        if (!note.empty()) err << "varnel render: " << note << '\n';
+        if (!note.empty()) err << "varnel: " << note << '\n';
     }
     DisplayControls controls;
     if (!ApplyOptions(o, settings, controls, err)) return 1;

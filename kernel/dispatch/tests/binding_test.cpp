@@ -1,5 +1,7 @@
 // Choosing and binding the implementation library, with the processor identification and
 // the library loader stood in for.
+#include "binding.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "binding.h"
 #include "processor.h"
 
 namespace kelvo::dispatch {
@@ -61,7 +62,9 @@ struct FakePlatform {
             for (auto& [file, names] : libraries)
                 if (&names == library) released.push_back(file);
         };
-        p.tell = [this](const char* caption, const char* text) { told.emplace_back(caption, text); };
+        p.tell = [this](const char* caption, const char* text) {
+            told.emplace_back(caption, text);
+        };
         return p;
     }
     static std::set<std::string> AllFunctions() {
@@ -74,12 +77,13 @@ TEST(Attach, SseFamilySixFindsTheGenericLibraryAfterFourFailedAttempts) {
     fake.libraries["libkelvopx.so"] = FakePlatform::AllFunctions();
     Binding b;
     ASSERT_TRUE(Attach(ProcessorClass(Cpu(6, kMmx | kSse)), fake.Ops(), b));
-    EXPECT_EQ(fake.attempts, (std::vector<std::string>{"libkelvoa6.so", "libkelvom6.so",
-                                                       "libkelvom5.so", "libkelvop6.so",
-                                                       "libkelvopx.so"}));
+    EXPECT_EQ(fake.attempts,
+              (std::vector<std::string>{"libkelvoa6.so", "libkelvom6.so", "libkelvom5.so",
+                                        "libkelvop6.so", "libkelvopx.so"}));
     EXPECT_EQ(b.libraryIndex, 0);
     for (void* f : b.functions) EXPECT_NE(f, nullptr);
-    EXPECT_EQ(fake.lookups, std::vector<std::string>(kFunctionNames, kFunctionNames + kFunctionCount));
+    EXPECT_EQ(fake.lookups,
+              std::vector<std::string>(kFunctionNames, kFunctionNames + kFunctionCount));
     EXPECT_TRUE(fake.told.empty());
 }
 

@@ -8,7 +8,8 @@
 int main(void) {
     enum { kOrder = 6, kN = 1 << kOrder };
     float data[kN + 2], original[kN];
-    for (int i = 0; i < kN; ++i) original[i] = data[i] = (float)sin(0.3 * i) + 0.25f * (float)(i % 5);
+    for (int i = 0; i < kN; ++i)
+        original[i] = data[i] = (float)sin(0.3 * i) + 0.25f * (float)(i % 5);
     vlksRealFft(data, kOrder, VLK_FORWARD);
     vlksCcsFft(data, kOrder, VLK_INVERSE);
     for (int i = 0; i < kN; ++i) {

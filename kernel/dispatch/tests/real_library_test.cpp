@@ -2,7 +2,6 @@
 // when no usable implementation library lies beside it, and says why.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,7 +30,7 @@ RunResult RunFromRoot(const fs::path& program) {
 }
 
 class KelvoAlone : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bin_ = VARNEL_BUILD_BIN;
         dir_ = fs::temp_directory_path() /

@@ -42,8 +42,12 @@ TEST(CrossCorr, MatchesTheSumsForShortAndLongInputs) {
     struct Case {
         int lenA, lenB, lo, hi;
     } cases[] = {
-        {5, 3, -6, 6},        {1, 1, 0, 0},          {300, 200, -250, 250},
-        {4000, 3000, -10, 900}, {2000, 2500, -1999, 2499}, {1000, 50, 40, 300},
+        {5, 3, -6, 6},
+        {1, 1, 0, 0},
+        {300, 200, -250, 250},
+        {4000, 3000, -10, 900},
+        {2000, 2500, -1999, 2499},
+        {1000, 50, 40, 300},
         {64, 4096, -100, 4000},
     };
     for (const auto& c : cases) {
@@ -87,7 +91,8 @@ TEST(AutoCorr, NormalisationsAndBothMethods) {
                 vlksAutoCorr(x.data(), len, d.data(), lags, type);
                 for (int k = 0; k < lags; ++k) {
                     double w = want[k] / (type == 0 ? 1.0 : type == 1 ? len : len - k);
-                    double scale = type == 0 ? std::sqrt(double(len)) : 1.0 / std::sqrt(double(len - k));
+                    double scale =
+                        type == 0 ? std::sqrt(double(len)) : 1.0 / std::sqrt(double(len - k));
                     ASSERT_NEAR(d[k], w, 3e-6 * scale + 1e-6 * std::fabs(w))
                         << len << " " << lags << " type " << type << " lag " << k;
                 }

@@ -27,7 +27,7 @@ std::vector<const kelvo::PassKernels*> KernelSets() {
 }
 
 class FftAccuracy : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override {
         auto sets = KernelSets();
         if (GetParam() >= static_cast<int>(sets.size())) GTEST_SKIP() << "no vector passes here";
@@ -76,7 +76,8 @@ TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
             int sign = flags == VLK_FORWARD ? -1 : 1;
             double f = flags == VLK_INVERSE ? invN : 1.0;
             for (auto k : bins) m.Add(Cd(data[2 * k], data[2 * k + 1]), dft.Bin(in, k, sign) * f);
-            EXPECT_LT(m.Relative(), Bound(order)) << "vlkcFft flags " << flags << " order " << order;
+            EXPECT_LT(m.Relative(), Bound(order))
+                << "vlkcFft flags " << flags << " order " << order;
         }
 
         // Real input to packed spectrum, both directions.

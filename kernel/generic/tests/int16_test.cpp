@@ -36,7 +36,7 @@ TEST(RealFft16, ScaleModes) {
         {1000, VLK_SCALE_FIXED, 3, 125},
         {1001, VLK_SCALE_FIXED, 3, 125},  // truncated
         {-1001, VLK_SCALE_FIXED, 3, -125},
-        {20000, VLK_SCALE_FIXED, -1, -25536},   // 40000 keeps its low 16 bits
+        {20000, VLK_SCALE_FIXED, -1, -25536},     // 40000 keeps its low 16 bits
         {20000, VLK_SCALE_FIXED_SAT, -1, 32767},  // 40000 saturates
         {-20000, VLK_SCALE_FIXED_SAT, -1, -32768},
         {1234, 8, 0, 1234},

@@ -21,13 +21,13 @@ inline std::vector<ReportRecord>& Reports() {
     return reports;
 }
 
-inline void RecordReport(int32_t status, const char* function, const char* condition,
-                         const char*, int32_t) {
+inline void RecordReport(int32_t status, const char* function, const char* condition, const char*,
+                         int32_t) {
     Reports().push_back({status, function, condition});
 }
 
 class RecordingReports : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Reports().clear();
         kelvo::Context().errorHandler = RecordReport;

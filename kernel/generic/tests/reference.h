@@ -12,10 +12,11 @@ using Cd = std::complex<double>;
 
 // Direct DFT: bin k of sum x[n] e^{sign 2 pi i n k / N}, with the roots precomputed.
 class DirectDft {
-public:
+  public:
     explicit DirectDft(std::size_t n) : roots_(n) {
         for (std::size_t j = 0; j < n; ++j)
-            roots_[j] = std::polar(1.0, 2.0 * M_PI * static_cast<double>(j) / static_cast<double>(n));
+            roots_[j] =
+                std::polar(1.0, 2.0 * M_PI * static_cast<double>(j) / static_cast<double>(n));
     }
     Cd Bin(const std::vector<Cd>& x, std::size_t k, int sign) const {
         const std::size_t n = roots_.size();
@@ -30,7 +31,7 @@ public:
         return sum;
     }
 
-private:
+  private:
     std::vector<Cd> roots_;
 };
 

@@ -44,7 +44,8 @@ TEST(Windows, LongWindowsFollowTheirFormulas) {
         std::function<void(float*, int)> apply;
         std::function<double(int, int)> w;
     } cases[] = {
-        {"Hann", vlksWinHann, [&](int i, int n) { return 0.5 - 0.5 * std::cos(2 * pi * i / (n - 1)); }},
+        {"Hann", vlksWinHann,
+         [&](int i, int n) { return 0.5 - 0.5 * std::cos(2 * pi * i / (n - 1)); }},
         {"Hamming", vlksWinHamming,
          [&](int i, int n) { return 0.54 - 0.46 * std::cos(2 * pi * i / (n - 1)); }},
         {"BlackmanStd", vlksWinBlackmanStd,
@@ -101,7 +102,8 @@ TEST(Windows, Kaiser) {
         v = Ones(n);
         vlksWinKaiser(v.data(), n, alpha);
         for (int i = 0; i < n; ++i) {
-            double want = I0(alpha * std::sqrt(double(i) * (n - 1 - i))) / I0(alpha * (n - 1) / 2.0);
+            double want =
+                I0(alpha * std::sqrt(double(i) * (n - 1 - i))) / I0(alpha * (n - 1) / 2.0);
             // The polynomial approximation of I0 is good to about 2e-7 relative.
             ASSERT_NEAR(v[i], want, 1e-6 * want + 1e-9) << alpha << " " << i;
         }
