@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "render_command.h"
+#include "viewer_start.h"
 
 namespace {
 
@@ -19,12 +20,8 @@ const AddCommand kCommands[] = {
     varnel::AddRenderCommand,
 };
 
-// What the program does when no subcommand is given.
-int NoCommand(CLI::App& app, int, char**) {
-    std::cout << app.help();
-    return 0;
-}
-int (*const kWithoutCommand)(CLI::App& app, int argc, char** argv) = NoCommand;
+// What the program does when no subcommand is given: the viewer (`varnel [FILE]`).
+int (*const kWithoutCommand)(CLI::App& app, int argc, char** argv) = varnel::StartViewer;
 
 // Parse errors on one line, naming the program.
 std::string OneLineFailure(const CLI::App*, const CLI::Error& e) {
@@ -38,6 +35,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     app.failure_message(OneLineFailure);
     for (AddCommand add : kCommands) add(app);
+    varnel::AddViewerArgument(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

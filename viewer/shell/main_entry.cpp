@@ -1,0 +1,32 @@
+#include <QApplication>
+#include <QTimer>
+#include <iostream>
+
+#include "main_window.h"
+#include "prompts.h"
+#include "shell/core/display_settings.h"
+#include "viewer_start.h"
+
+namespace varnel {
+
+int MAINENTRY(const QString& initialFile) {
+    QString why;
+    if (!EnsureWidgetApplication(&why)) {
+        std::cerr << "varnel: cannot show the viewer: " << why.toStdString()
+                  << ". `varnel render FILE -o PICTURE.png` draws a record without a display.\n";
+        return 1;
+    }
+    const std::string path = SettingsPath();
+    std::string note;
+    const DisplaySettings settings = ReadDisplaySettings(path, &note);
+    if (!note.empty()) {
+        // Said once the window is up, over it.
+        QTimer::singleShot(0, [note] {
+            CurrentPrompts().Message(QApplication::activeWindow(), QString::fromStdString(note));
+        });
+    }
+    SHOWDIALOG(nullptr, settings, path, initialFile);
+    return 0;
+}
+
+}  // namespace varnel

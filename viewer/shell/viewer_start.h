@@ -1,0 +1,23 @@
+// Starting the viewer: MAINENTRY, and the `varnel` program's start without a subcommand
+// (`varnel` or `varnel FILE`).
+#pragma once
+
+#include <QString>
+
+namespace CLI {
+class App;
+}
+
+namespace varnel {
+
+// Starts the viewer: a Qt application, the settings read (or the defaults), the main window
+// run until it closes; `initialFile`, when given, is opened first. The program's exit
+// status: 0, or 1 when no window can be shown (no display).
+int MAINENTRY(const QString& initialFile = {});
+
+// The optional FILE argument of `varnel FILE`.
+void AddViewerArgument(CLI::App& app);
+// What the program does without a subcommand: the viewer, opening FILE when given.
+int StartViewer(CLI::App& app, int argc, char** argv);
+
+}  // namespace varnel

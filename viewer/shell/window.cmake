@@ -1,0 +1,50 @@
+# The viewer window: main window, round-rect buttons, dialogs, choosers, image export and
+# printing, added to libvarnelui and varnelui_core; the exported choosers of libvarnelui.
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)
+
+# The program (viewer/cli) and the benchmarks link varnelui_core from their own folders,
+# where these imported targets would otherwise be unknown.
+get_directory_property(imported IMPORTED_TARGETS)
+foreach(t ${imported})
+  if(t MATCHES "^Qt6::" OR t STREQUAL "GIF::GIF")
+    set_property(TARGET ${t} PROPERTY IMPORTED_GLOBAL TRUE)
+  endif()
+endforeach()
+
+set(VARNEL_WINDOW_SOURCES
+  choosers.cpp dialog_units.cpp drawing_surface.cpp header_window.cpp main_entry.cpp
+  main_window.cpp print_page.cpp prompts.cpp rr_button.cpp sub_dialogs.cpp)
+set(VARNEL_ICONS BMP CANCEL DOWN EXIT LEFT OK OPEN PRINT RIGHT SHOT UP)
+list(TRANSFORM VARNEL_ICONS PREPEND icons/)
+list(TRANSFORM VARNEL_ICONS APPEND .svg)
+
+# libvarnel exports only its C interface, so the window carries its own copy of the loader
+# and the display logic (hidden like everything else but the choosers).
+target_sources(varnelui PRIVATE ${VARNEL_WINDOW_SOURCES})
+target_link_libraries(varnelui PRIVATE varnel_core Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+qt_add_resources(varnelui varnelui_icons PREFIX "/" FILES ${VARNEL_ICONS})
+varnel_exports(varnelui ${CMAKE_CURRENT_SOURCE_DIR}/varnelui_exports.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/include/varnelui.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/user-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  OPTIONAL)
+
+target_sources(varnelui_core PRIVATE ${VARNEL_WINDOW_SOURCES} viewer_start.cpp)
+target_link_libraries(varnelui_core PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+qt_add_resources(varnelui_core varnelui_core_icons PREFIX "/" FILES ${VARNEL_ICONS})
+
+# The link button opens the user guide of the source tree when the program is not installed.
+set_property(SOURCE main_window.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  VARNEL_SOURCE_DOCS="${PROJECT_SOURCE_DIR}/docs")
+
+# `varnel` and `varnel FILE` start the window.
+if(TARGET varnel_app)
+  target_link_libraries(varnel_app PRIVATE varnelui_core)
+endif()
+
+if(TARGET shell_tests)
+  target_link_libraries(shell_tests PRIVATE Qt6::Test)
+endif()
+
+add_test(NAME varnelui_exports
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh $<TARGET_FILE:varnelui>
+          ${CMAKE_CURRENT_BINARY_DIR}/varnelui.exports)
