@@ -201,7 +201,7 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
     loadOptions.RemoveMean = settings.RemoveMean == 1;
     LoadResult loaded = LoadRecord(o.Input, loadOptions, sink);
     if (!loaded.Loaded) {
-        err << "varnel render: Cannot load file " << o.Input;
+        err << "varnel: Cannot load file " << o.Input;
         if (!loaded.Error.empty()) err << ": " << loaded.Error;
         err << '\n';
         return 1;
