@@ -247,7 +247,7 @@ TEST(VarnelProgram, FailuresGiveOneLineAndNonZeroStatus) {
         "headers " + kDemo + " --traces 5-2",
         "samples " + kDemo,
         "info",
-        "nosuchcommand",
+        "--no-such-option",
         "info " + kDemo + " --no-such-option",
     };
     for (const std::string& args : cases) {
