@@ -44,7 +44,9 @@ ProgramRun Varnel(const std::string& args) {
     static int serial = 0;
     const std::string base = testing::TempDir() + "/varnel_cli_" + std::to_string(::getpid()) +
                              "_" + std::to_string(serial++);
-    const std::string command = kProgram + " " + args + " >" + base + ".out 2>" + base + ".err";
+    // A bounded run: a mistaken invocation that opens the viewer fails instead of hanging.
+    const std::string command =
+        "timeout 60 " + kProgram + " " + args + " >" + base + ".out 2>" + base + ".err";
     ProgramRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
