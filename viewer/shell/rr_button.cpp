@@ -219,9 +219,8 @@ void RoundRectButton::paintEvent(QPaintEvent*) {
     const int press = state == State::Pressed && look_ == Look::Button ? 1 : 0;
     if (!iconPixmap_.isNull()) {
         QPixmap icon = iconPixmap_;
-        if (!isEnabled()) {
-            icon = QApplication::style()->generatedIconPixmap(QIcon::Disabled, icon, nullptr);
-        }
+        if (!isEnabled())
+            icon = QIcon(icon).pixmap(iconSize_, devicePixelRatioF(), QIcon::Disabled);
         // Alone, the icon is centred; beside a caption it sits at its offset from the left.
         const int x = text().isEmpty() ? (width() - iconSize_.width()) / 2 : iconOffset_.x() / 2;
         const int y = (height() - iconSize_.height()) / 2 + iconOffset_.y();
@@ -235,7 +234,10 @@ void RoundRectButton::paintEvent(QPaintEvent*) {
         }
         p.setFont(f);
         p.setPen(CaptionColour());
-        p.drawText(rect().translated(press, press), Qt::AlignCenter, text());
+        // Beside an icon the caption is centred in the room right of it.
+        QRect room = rect();
+        if (!iconPixmap_.isNull()) room.setLeft(iconOffset_.x() / 2 + iconSize_.width());
+        p.drawText(room.translated(press, press), Qt::AlignCenter, text());
     }
 }
 

@@ -48,3 +48,7 @@ endif()
 add_test(NAME varnelui_exports
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh $<TARGET_FILE:varnelui>
           ${CMAKE_CURRENT_BINARY_DIR}/varnelui.exports)
+
+# Pictures of the windows for the user guide (scripts/screenshot.sh).
+add_executable(varnel-shots shots_main.cpp)
+target_link_libraries(varnel-shots PRIVATE varnelui_core)

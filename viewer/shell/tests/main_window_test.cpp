@@ -1,0 +1,448 @@
+// The main window driven as a user would: commands by id, clicks and keys through QTest,
+// every modal question answered by the scripted prompts.
+#include "main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "drawing_surface.h"
+#include "header_window.h"
+#include "rr_button.h"
+#include "segd/record_field.h"
+#include "sub_dialogs.h"
+#include "window_fixture.h"
+
+namespace varnel {
+namespace {
+
+using testing::ScriptedPrompts;
+using testing::TempFolder;
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder("window");
+        // 30 traces on three receiver lines of ten.
+        testing::WriteShot(Shot(), 30, 400, [](int t) { return 300.0 + t / 10; });
+        std::ofstream(Garbage()) << "this is not a SEG-D record";
+    }
+    static void TearDownTestSuite() { delete folder_; }
+    static std::string Shot() { return folder_->Path("shot.segd"); }
+    static std::string Garbage() { return folder_->Path("garbage.segd"); }
+    static std::string SettingsFile() { return folder_->Path("Varnel.def"); }
+
+    void SetUp() override {
+        std::filesystem::remove(SettingsFile());
+        Make(DefaultDisplaySettings());
+    }
+    void Make(const DisplaySettings& s) {
+        window_ = std::make_unique<MainWindow>(s, SettingsFile(), prompts_);
+        window_->resize(900, 640);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    void Command(int id, int notification = 0) {
+        SHOWDIALOGPROC(window_.get(), kMsgCommand, CommandWord(id, notification), 0);
+    }
+    void OpenShot() {
+        prompts_.OpenAnswers.push_back(QString::fromStdString(Shot()));
+        Command(ctl::Open);
+        ASSERT_TRUE(window_->File().FileLoaded);
+    }
+    QString Text(int id) { return window_->ControlAs<QLineEdit>(id)->text(); }
+    void SetText(int id, const QString& t) { window_->ControlAs<QLineEdit>(id)->setText(t); }
+    void Click(int id) { QTest::mouseClick(window_->Control(id), Qt::LeftButton); }
+    // Share of the picture that is not white.
+    double Ink() {
+        const QImage& img = window_->Surface()->Image();
+        long ink = 0;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2)
+                ink += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return 4.0 * static_cast<double>(ink) / (img.width() * img.height());
+    }
+    DisplaySettings Written() {
+        DisplaySettings s{};
+        std::ifstream in(SettingsFile(), std::ios::binary);
+        in.read(reinterpret_cast<char*>(&s), sizeof s);
+        EXPECT_EQ(in.gcount(), 668);
+        return s;
+    }
+
+    static TempFolder* folder_;
+    ScriptedPrompts prompts_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TempFolder* MainWindowTest::folder_ = nullptr;
+
+TEST_F(MainWindowTest, WindowHasTheControlsAndStartsFromTheSettings) {
+    EXPECT_EQ(window_->windowTitle(), "Varnel - SEGD Viewer");
+    for (int id :
+         {ctl::Open, ctl::Bmp, ctl::Print, ctl::End, ctl::Left, ctl::Right, ctl::FilterSetup,
+          ctl::AgcSetup, ctl::GainDown, ctl::GainUp, ctl::GainSet, ctl::WebLink})
+        EXPECT_NE(window_->ControlAs<RoundRectButton>(id), nullptr) << id;
+    EXPECT_EQ(Text(ctl::TracesPerInch), "10");
+    EXPECT_EQ(Text(ctl::InchesPerSec), "3");
+    EXPECT_EQ(Text(ctl::Clip), "1");
+    EXPECT_EQ(Text(ctl::Gain), "24");  // the remembered gain of "Fixed gain"
+    EXPECT_TRUE(window_->ControlAs<QRadioButton>(ctl::VaPlus)->isChecked());
+    EXPECT_TRUE(window_->ControlAs<QRadioButton>(ctl::FixedGain)->isChecked());
+    EXPECT_TRUE(Text(ctl::TotalTraces).isEmpty());
+    EXPECT_FALSE(window_->windowIcon().isNull());
+    // The surface fills the window right of the controls and follows its size.
+    const QRect before = window_->Surface()->geometry();
+    window_->resize(1100, 700);
+    QCoreApplication::processEvents();
+    EXPECT_GT(window_->Surface()->width(), before.width());
+    EXPECT_GT(window_->Surface()->height(), before.height());
+}
+
+TEST_F(MainWindowTest, OpenLoadsTheChosenFileAndDrawsIt) {
+    OpenShot();
+    ASSERT_EQ(prompts_.Asked.size(), 1u);
+    EXPECT_EQ(prompts_.Asked[0].Title, "Select File To Open");
+    EXPECT_TRUE(prompts_.Messages.empty()) << prompts_.Messages.front().toStdString();
+    EXPECT_EQ(Text(ctl::SampleRate), "1");
+    EXPECT_EQ(Text(ctl::RecordLength), "400");
+    EXPECT_EQ(Text(ctl::TotalTraces), "30");
+    EXPECT_EQ(Text(ctl::TotalSeis), "30");
+    EXPECT_EQ(Text(ctl::TotalAux), "0");
+    EXPECT_EQ(Text(ctl::FileNumber), "0001");
+    // The whole file fits: the page starts at trace 1 or at the empty slot before it.
+    EXPECT_LE(window_->Page().PageFirstTrace, 1);
+    EXPECT_EQ(window_->Page().PageLastTrace, 30);
+    EXPECT_GT(Ink(), 0.02);
+    // Three receiver lines: the combo box lists the second and third and is shown.
+    auto* combo = window_->ControlAs<QComboBox>(ctl::Groups);
+    EXPECT_TRUE(combo->isVisible());
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "301");
+    EXPECT_FALSE(window_->ControlAs<QProgressBar>(ctl::Progress)->isVisible());
+    // The folder is remembered for the next open.
+    OpenShot();
+    EXPECT_EQ(prompts_.Asked.back().Folder.toStdString(), Shot().substr(0, Shot().rfind('/') + 1));
+}
+
+TEST_F(MainWindowTest, CancelledOrRejectedOpenKeepsTheFileOnDisplay) {
+    prompts_.OpenAnswers.push_back({});
+    Command(ctl::Open);
+    EXPECT_FALSE(window_->File().FileLoaded);
+    EXPECT_TRUE(prompts_.Messages.empty());  // a cancel is no failure
+
+    OpenShot();
+    const QImage before = window_->Surface()->Image().copy();
+    prompts_.OpenAnswers.push_back(QString::fromStdString(Garbage()));
+    Command(ctl::Open);
+    ASSERT_FALSE(prompts_.Messages.empty());
+    EXPECT_EQ(prompts_.Messages.back(), "Cannot load file");
+    EXPECT_EQ(window_->File().TraceCount, 30);
+    EXPECT_EQ(Text(ctl::TotalTraces), "30");
+    EXPECT_EQ(window_->ControlAs<QComboBox>(ctl::Groups)->count(), 2);
+    EXPECT_EQ(window_->Surface()->Image(), before);
+}
+
+TEST_F(MainWindowTest, OpenStopsOnAnUnusableScaleAndResetsAClipOfFive) {
+    SetText(ctl::TracesPerInch, "0");
+    prompts_.OpenAnswers.push_back(QString::fromStdString(Shot()));
+    Command(ctl::Open);
+    EXPECT_TRUE(prompts_.Asked.empty());  // stopped before the chooser
+    EXPECT_FALSE(window_->File().FileLoaded);
+    EXPECT_TRUE(window_->Control(ctl::TracesPerInch)->hasFocus());
+
+    SetText(ctl::TracesPerInch, "10");
+    SetText(ctl::InchesPerSec, "-3");
+    Command(ctl::Open);
+    EXPECT_TRUE(window_->Control(ctl::InchesPerSec)->hasFocus());
+
+    SetText(ctl::InchesPerSec, "3");
+    SetText(ctl::Clip, "5");
+    OpenShot();
+    EXPECT_EQ(Text(ctl::Clip), "1");
+    EXPECT_EQ(window_->Page().ClipTraces, 1.0f);
+    // The redraw takes clips below 8.
+    SetText(ctl::Clip, "7.5");
+    Command(ctl::VaBoth);
+    EXPECT_EQ(window_->Page().ClipTraces, 7.5f);
+}
+
+TEST_F(MainWindowTest, EqualColoursSwitchTheGradientOffAtOpen) {
+    DisplaySettings s = DefaultDisplaySettings();
+    s.GradientOn = 1;
+    s.ColourFrom = s.ColourTo = 0x00336699;
+    Make(s);
+    OpenShot();
+    EXPECT_EQ(window_->Page().GradientOn, 0);
+    EXPECT_EQ(window_->Page().ColourFrom, 0xFF996633u);
+}
+
+TEST_F(MainWindowTest, DisplayCommandsRedrawWithTheControls) {
+    OpenShot();
+    struct Case {
+        int id;
+        std::int32_t mode;
+    };
+    for (const Case c : {Case{ctl::Wiggle, 0}, Case{ctl::VaMinus, -1}, Case{ctl::VaBoth, 2},
+                         Case{ctl::VaPlus, 1}}) {
+        Click(c.id);
+        EXPECT_EQ(window_->Page().DisplayMode, c.mode) << c.id;
+    }
+    Click(ctl::Gradient);
+    EXPECT_EQ(window_->Page().GradientOn, 1);
+    // Wiggle unticks the gradient.
+    Click(ctl::Wiggle);
+    EXPECT_FALSE(window_->ControlAs<QCheckBox>(ctl::Gradient)->isChecked());
+    // A density the resolution cannot hold in whole pixels is adjusted and shown.
+    SetText(ctl::TracesPerInch, "7");
+    Command(ctl::VaPlus);
+    const float dpi = window_->Page().ResolutionX;
+    const float q = dpi / window_->Page().TracesPerInch;
+    EXPECT_EQ(q, std::floor(q));
+    EXPECT_EQ(Text(ctl::TracesPerInch).toFloat(), window_->Page().TracesPerInch);
+}
+
+TEST_F(MainWindowTest, ColourSwatchesChooseAndKeepOnCancel) {
+    OpenShot();
+    prompts_.ColourAnswer = QColor(10, 20, 30);
+    Command(ctl::ColourTo);
+    EXPECT_EQ(prompts_.ColourAskedWith, QColor(255, 0, 0));  // started on the colour "to"
+    EXPECT_EQ(window_->Settings().ColourTo, 10 | (20 << 8) | (30 << 16));
+    EXPECT_EQ(window_->Page().ColourTo, 0xFF0A141Eu);
+    prompts_.ColourAnswer.reset();
+    Command(ctl::ColourFrom);
+    EXPECT_EQ(window_->Settings().ColourFrom, 0);
+}
+
+TEST_F(MainWindowTest, GainButtonsAndModes) {
+    OpenShot();
+    SetText(ctl::Gain, "0");
+    Click(ctl::GainSet);
+    Click(ctl::GainDown);
+    Click(ctl::GainDown);
+    EXPECT_EQ(Text(ctl::Gain), "-12");
+    EXPECT_NEAR(window_->Page().GainLinear, 0.251, 0.001);
+    Click(ctl::GainUp);
+    EXPECT_EQ(Text(ctl::Gain), "-6");
+    // "Filter" re-reads the box and redraws with the filters on.
+    SetText(ctl::Gain, "30");
+    Click(ctl::Filter);
+    EXPECT_EQ(window_->Page().GainDb, 30.0f);
+    EXPECT_EQ(window_->Page().FilterOn, 1);
+    // Fixed (30) to AGC and back: each mode keeps its own gain.
+    Click(ctl::Agc);
+    EXPECT_EQ(Text(ctl::Gain), "12");
+    EXPECT_EQ(window_->Settings().FixedGainDb, 30.0f);
+    EXPECT_EQ(window_->Settings().AgcOn, 1);
+    EXPECT_EQ(window_->Page().GainCurve.size(), 400u);  // the AGC redraw ran
+    Click(ctl::FixedGain);
+    EXPECT_EQ(Text(ctl::Gain), "30");
+    Click(ctl::Normalised);
+    EXPECT_EQ(Text(ctl::Gain), "6");
+    EXPECT_EQ(window_->Page().GainMode, 2);
+}
+
+TEST_F(MainWindowTest, SetupButtonsRunTheirDialogs) {
+    OpenShot();
+    std::vector<QString> titles;
+    prompts_.OnDialog = [&](QDialog& d) { titles.push_back(d.windowTitle()); };
+    Click(ctl::FilterSetup);
+    Click(ctl::AgcSetup);
+    Click(ctl::Bmp);
+    EXPECT_EQ(titles,
+              (std::vector<QString>{"Filter Setup", "Applied Gain Curve Setup", "Save Image"}));
+}
+
+TEST_F(MainWindowTest, ExportAndPrintNeedALoadedFile) {
+    Click(ctl::Bmp);
+    bool asked = false;
+    prompts_.PrinterAnswer = [&](QPrinter&) { return asked = true, false; };
+    Click(ctl::Print);
+    EXPECT_EQ(prompts_.DialogsRun, 0);
+    EXPECT_FALSE(asked);
+    OpenShot();
+    Click(ctl::Print);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(prompts_.PrinterDocName, "Vanrel");
+}
+
+TEST_F(MainWindowTest, ComboJumpsToTheGroupOrSaysItCannot) {
+    SetText(ctl::TracesPerInch, "2");  // about fourteen traces a page
+    OpenShot();
+    ASSERT_LT(window_->Page().PageLastTrace, 20);
+    auto* combo = window_->ControlAs<QComboBox>(ctl::Groups);
+    combo->setCurrentIndex(0);  // line 301: traces 11-20
+    Command(ctl::Groups, 1);
+    EXPECT_EQ(window_->Page().PageFirstTrace, 11);
+    combo->setCurrentIndex(1);  // line 302, near the end: the page ends at the last trace
+    Command(ctl::Groups, 1);
+    EXPECT_EQ(window_->Page().PageLastTrace, 30);
+    const std::int32_t first = window_->Page().PageFirstTrace;
+    combo->setEditText("999");
+    Command(ctl::Groups, 1);
+    ASSERT_EQ(prompts_.Messages.size(), 1u);
+    EXPECT_EQ(prompts_.Messages[0], "Can't find the starting point");
+    EXPECT_EQ(window_->Page().PageFirstTrace, first);
+}
+
+TEST_F(MainWindowTest, PagingRunsWhileTheButtonIsHeldOneTraceAStep) {
+    SetText(ctl::TracesPerInch, "2");  // wide enough that the 30 traces do not fit on a page
+    OpenShot();
+    const std::int32_t last = window_->Page().PageLastTrace;
+    ASSERT_LT(last, 30);
+    RoundRectButton* left = window_->ControlAs<RoundRectButton>(ctl::Left);
+    // A click (press and release at once) moves at most the one step of the press.
+    QTest::mouseClick(left, Qt::LeftButton);
+    EXPECT_LE(window_->Page().PageLastTrace, last + 1);
+    EXPECT_FALSE(window_->Paging());
+    // Held: one trace per step until the end of the file, then paging stops by itself.
+    QTest::mousePress(left, Qt::LeftButton);
+    EXPECT_TRUE(window_->Paging() || window_->Page().PageLastTrace == 30);
+    std::int32_t previous = window_->Page().PageLastTrace;
+    for (int i = 0; i < 200 && window_->Paging(); ++i) {
+        QCoreApplication::processEvents();
+        EXPECT_LE(window_->Page().PageLastTrace - previous, 1);
+        previous = window_->Page().PageLastTrace;
+    }
+    EXPECT_EQ(window_->Page().PageLastTrace, 30);
+    EXPECT_FALSE(window_->Paging());
+    QTest::mouseRelease(left, Qt::LeftButton);
+    // "LEFT" at the last trace does nothing; "RIGHT" brings lower traces back until trace 1.
+    QTest::mouseClick(left, Qt::LeftButton);
+    EXPECT_EQ(window_->Page().PageLastTrace, 30);
+    RoundRectButton* right = window_->ControlAs<RoundRectButton>(ctl::Right);
+    QTest::mousePress(right, Qt::LeftButton);
+    for (int i = 0; i < 200 && window_->Paging(); ++i) QCoreApplication::processEvents();
+    QTest::mouseRelease(right, Qt::LeftButton);
+    EXPECT_EQ(window_->Page().PageFirstTrace, 1);
+    // The arrow keys page one trace per press.
+    QTest::keyClick(window_.get(), Qt::Key_Left);
+    EXPECT_EQ(window_->Page().PageFirstTrace, 2);
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    EXPECT_EQ(window_->Page().PageFirstTrace, 1);
+}
+
+TEST_F(MainWindowTest, ReleasingAPagingButtonStopsPaging) {
+    SetText(ctl::TracesPerInch, "2");
+    OpenShot();
+    RoundRectButton* left = window_->ControlAs<RoundRectButton>(ctl::Left);
+    QTest::mousePress(left, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(left, Qt::LeftButton);
+    const std::int32_t stopped = window_->Page().PageLastTrace;
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(window_->Paging());
+    EXPECT_EQ(window_->Page().PageLastTrace, stopped);
+    EXPECT_LT(stopped, 30);
+}
+
+TEST_F(MainWindowTest, WebLinkOpensTheUserGuideOrSaysItCannot) {
+    Click(ctl::WebLink);
+    ASSERT_EQ(prompts_.Urls.size(), 1u);
+    EXPECT_TRUE(prompts_.Urls[0].isLocalFile());
+    EXPECT_TRUE(prompts_.Urls[0].toLocalFile().endsWith("user-guide.md"));
+    prompts_.UrlAnswer = false;
+    Click(ctl::WebLink);
+    ASSERT_EQ(prompts_.Messages.size(), 1u);
+    EXPECT_EQ(prompts_.Messages[0], "Network Problem, Cannot connect to site");
+}
+
+TEST_F(MainWindowTest, ExitWritesTheSettingsEvenWithoutAFile) {
+    SetText(ctl::TracesPerInch, "12.75");  // only four characters count
+    SetText(ctl::Gain, "18");
+    Click(ctl::Wiggle);
+    Click(ctl::End);
+    EXPECT_FALSE(window_->isVisible());
+    const DisplaySettings s = Written();
+    EXPECT_EQ(std::string(s.TracesPerInchText, 4), "12.7");
+    EXPECT_EQ(s.GainDb, 18.0f);
+    EXPECT_EQ(s.FixedGainDb, 18.0f);
+    EXPECT_EQ(s.WiggleOn, 1);
+    EXPECT_EQ(s.VaPlusOn, 0);
+    EXPECT_TRUE(prompts_.Messages.empty());
+    // Read back, the window shows what was saved.
+    Make(ReadDisplaySettings(SettingsFile()));
+    EXPECT_EQ(Text(ctl::TracesPerInch), "12.7");
+    EXPECT_EQ(Text(ctl::Gain), "18");
+    EXPECT_TRUE(window_->ControlAs<QRadioButton>(ctl::Wiggle)->isChecked());
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowSavesToo_AndAFailedWriteSaysSo) {
+    window_->close();
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+    // A settings path inside a regular file cannot be written.
+    window_ =
+        std::make_unique<MainWindow>(DefaultDisplaySettings(), Garbage() + "/Varnel.def", prompts_);
+    window_->show();
+    Click(ctl::End);
+    ASSERT_EQ(prompts_.Messages.size(), 1u);
+    EXPECT_TRUE(prompts_.Messages[0].contains("Cannot write the settings file"));
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, KeyboardShortcutsAndDroppedFiles) {
+    QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(prompts_.Asked.size(), 1u);  // Ctrl+O asks for a file
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Shot()))});
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_.get(), &drop);
+    QTRY_VERIFY_WITH_TIMEOUT(window_->File().FileLoaded, 5000);
+    EXPECT_EQ(window_->Page().FileName, Shot());
+
+    SetText(ctl::Gain, "0");
+    Click(ctl::GainSet);
+    window_->Surface()->setFocus();
+    QTest::keyClick(window_.get(), Qt::Key_Plus);
+    EXPECT_EQ(Text(ctl::Gain), "6");
+    QTest::keyClick(window_.get(), Qt::Key_Minus);
+    EXPECT_EQ(Text(ctl::Gain), "0");
+}
+
+TEST_F(MainWindowTest, HeaderWindowShowsTheFileAndTheTraceUnderTheMouse) {
+    OpenShot();
+    Click(ctl::HeaderButton);
+    HeaderWindow* h = window_->Headers();
+    ASSERT_TRUE(h->isVisible());
+    QTreeWidget* tree = h->Tree();
+    ASSERT_GE(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* file = tree->topLevelItem(0);
+    ASSERT_GT(file->childCount(), 3);
+    EXPECT_EQ(file->child(0)->text(1), "GH1REC");
+
+    // The mouse over trace 3: (3 - first + 1) trace spacings right of the margin.
+    const PageState& p = window_->Page();
+    const double x = (p.LeftMargin + (4.0 - p.PageFirstTrace) / p.TracesPerInch) * p.ResolutionX;
+    ASSERT_EQ(window_->TraceAt(QPointF(x, 200)), 3);
+    QTest::mouseMove(window_->Surface(),
+                     QPoint(static_cast<int>(x / window_->Surface()->devicePixelRatioF()), 200));
+    EXPECT_EQ(h->ShownTrace(), 3);
+    QTreeWidgetItem* trace = tree->topLevelItem(1);
+    ASSERT_GE(trace->childCount(), 8);  // the trace header and seven extension blocks
+    EXPECT_EQ(trace->child(0)->text(0), "Trace 3 header");
+    EXPECT_EQ(window_->TraceAt(QPointF(1, 200)), 0);  // the time-label strip
+
+    h->Search("ReceiverLine");
+    int shownRecords = 0;
+    for (int i = 0; i < trace->childCount(); ++i) shownRecords += !trace->child(i)->isHidden();
+    EXPECT_GE(shownRecords, 1);
+    EXPECT_LT(shownRecords, trace->childCount());
+}
+
+}  // namespace
+}  // namespace varnel
