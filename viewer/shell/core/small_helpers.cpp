@@ -1,6 +1,7 @@
 // File, colour and text helpers exported for other programs; none needs a GUI.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -33,8 +34,7 @@ extern "C" {
 int32_t PATHFROM(const char* path, char* out, int32_t outSize) {
     const std::string_view p = path ? path : "";
     const auto cut = p.find_last_of("/\\");
-    return varnel::CopyOut(cut == std::string_view::npos ? "" : p.substr(0, cut + 1), out,
-                           outSize);
+    return varnel::CopyOut(cut == std::string_view::npos ? "" : p.substr(0, cut + 1), out, outSize);
 }
 
 int32_t HLSTORGB(const int32_t* hue, const int32_t* luminance, const int32_t* saturation) {
@@ -53,8 +53,8 @@ int32_t HLSTORGB(const int32_t* hue, const int32_t* luminance, const int32_t* sa
 }
 
 float CHOOSESTEP(const float* first, const float* second) {
-    static constexpr float kSteps[] = {0.01f, 0.1f, 1,    2,    5,     10,    20,   25,   30,
-                                       40,    50,   75,   100,  150,   200,   400,  500,  1000,
+    static constexpr float kSteps[] = {0.01f, 0.1f, 1,    2,     5,     10,    20,   25,  30,
+                                       40,    50,   75,   100,   150,   200,   400,  500, 1000,
                                        2000,  3000, 5000, 10000, 0.02f, 0.05f, 0.2f, 0.5f};
     const double range = static_cast<double>(second ? *second : 0) - (first ? *first : 0);
     float best = kSteps[0];
@@ -74,8 +74,11 @@ int32_t PADOUT(char* text, int32_t textSize, const int32_t* width) {
     std::string_view t(text, strnlen(text, static_cast<std::size_t>(textSize)));
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    // Only what fits the buffer is kept, so the text is padded no further: a width of 2^31
+    // must not cost 2 GB.
+    const std::size_t room = static_cast<std::size_t>(textSize) - 1;
     std::string padded(t);
-    padded.resize(static_cast<std::size_t>(width && *width > 0 ? *width : 0), ' ');
+    padded.resize(width && *width > 0 ? std::min(static_cast<std::size_t>(*width), room) : 0, ' ');
     varnel::CopyOut(padded, text, textSize);
     return static_cast<int32_t>(strlen(text));
 }
