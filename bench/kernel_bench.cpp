@@ -2,7 +2,9 @@
 //   RealRoundTrip: real forward to the packed spectrum and back (vlksRealFft, vlksCcsFft);
 //   Complex: one forward complex transform in place (vlkcFft).
 // Compare the medians of one run: --benchmark_repetitions=5
-// --benchmark_report_aggregates_only=true (bench/kernel_ratios.py prints the ratios).
+// --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true
+// (bench/kernel_ratios.py prints the ratios; interleaving spreads the shared machine's
+// load changes over all contenders).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 #include <kiss_fft.h>
@@ -38,9 +40,10 @@ void KelvoRealRoundTrip(benchmark::State& state) {
 }
 
 void FftwRealRoundTrip(benchmark::State& state) {
+    // Out of place, FFTW's quickest arrangement for real data.
     const std::size_t n = state.range(0);
-    float* x = fftwf_alloc_real(n + 2);
-    auto* c = reinterpret_cast<fftwf_complex*>(x);
+    float* x = fftwf_alloc_real(n);
+    fftwf_complex* c = fftwf_alloc_complex(n / 2 + 1);
     fftwf_plan fwd = fftwf_plan_dft_r2c_1d(int(n), x, c, FFTW_MEASURE);
     fftwf_plan inv = fftwf_plan_dft_c2r_1d(int(n), c, x, FFTW_MEASURE);
     auto s = Signal(n);
@@ -56,6 +59,7 @@ void FftwRealRoundTrip(benchmark::State& state) {
     fftwf_destroy_plan(fwd);
     fftwf_destroy_plan(inv);
     fftwf_free(x);
+    fftwf_free(c);
 }
 
 void KissRealRoundTrip(benchmark::State& state) {

@@ -2,17 +2,21 @@
 """Ratios of the kernel's median times to FFTW3f's and KissFFT's, from kernel_bench's JSON.
 
 usage: kernel_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-           --benchmark_format=json | python3 bench/kernel_ratios.py
+           --benchmark_enable_random_interleaving=true --benchmark_format=json \
+           | python3 bench/kernel_ratios.py [--cpu]
+
+--cpu compares CPU times instead of wall-clock times (steadier on a loaded machine).
 """
 import json
 import sys
 
+field = "cpu_time" if "--cpu" in sys.argv[1:] else "real_time"
 times = {}
 for b in json.load(sys.stdin)["benchmarks"]:
     if b.get("aggregate_name", "median") != "median":
         continue
     name, size = b["run_name"].split("/")[:2]
-    times[(name, int(size))] = b["real_time"]
+    times[(name, int(size))] = b[field]
 
 for kind in ("RealRoundTrip", "Complex"):
     print(f"{kind}: N, kelvo ns, fftw ns, kelvo/fftw, kiss ns, kelvo/kiss")

@@ -17,7 +17,7 @@ namespace {
 using namespace kelvo::dispatch;
 
 // Set once while the library is loaded, only read afterwards.
-Binding g_binding;
+constinit Binding g_binding;
 
 // The folder this library was loaded from ("" when unknown), found through one of its
 // own addresses.
