@@ -1,5 +1,8 @@
 // Quick 408 readers: the numbers of a per-trace listing straight from the raw headers, at
 // fixed positions, without the full decoders.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -29,6 +32,15 @@ constexpr CodeEntry<int> kControlUnit[] = {
     {33, "TZLUHV-A"}, {34, "TZLUHV-B"}, {41, "OBCLU-A"},  {42, "OBCLU-B"},
 };
 
+// A number read from hex digit text as a 32-bit integer. Digits such as 2E10 read as
+// 2 x 10^10 (the text rule's exponent), beyond the integer's range, so the value is held at
+// the range's ends rather than converted out of range.
+std::int32_t HexDigitsInt(const std::string& digits) {
+    const double v = TextValue(digits);
+    if (std::isnan(v)) return 0;
+    return static_cast<std::int32_t>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
+}
+
 // Numbers as the quick readers take them: integers straight from the bytes, everything else
 // through the text of its converter, so a single keeps the 7 digits of its text.
 class QuickBytes : public HeaderBytes {
@@ -52,14 +64,14 @@ std::int32_t ReadFileSummary(const std::uint8_t* headers, QUICKFILEREC& rec) {
     const QuickBytes gh3(headers + kGeneralHeader3Offset);
     const QuickBytes ext(headers + kExtendedOffset);
 
-    rec.FileNumber = static_cast<std::int32_t>(TextValue(gh1.Hex(1, 2)));
+    rec.FileNumber = HexDigitsInt(gh1.Hex(1, 2));
     SetField(rec.FormatCode, gh1.Hex(3, 4));
     if (CodeText(rec.FormatCode) != "8058")
         return SetStatus(rec, -1, "Invalid Format Code - Should be 8058");
 
-    const double year = TextValue(gh1.Hex(11, 11));
-    const double day = TextValue(Nibble(gh1.Byte(12), false) + gh1.Hex(13, 13));
-    SetField(rec.RecordDate, DateFromJulian(static_cast<int>(year), static_cast<int>(day)));
+    const std::int32_t year = HexDigitsInt(gh1.Hex(11, 11));
+    const std::int32_t day = HexDigitsInt(Nibble(gh1.Byte(12), false) + gh1.Hex(13, 13));
+    SetField(rec.RecordDate, DateFromJulian(year, day));
     SetField(rec.RecordTime, gh1.Hex(14, 14) + ":" + gh1.Hex(15, 15) + ":" + gh1.Hex(16, 16));
 
     const std::string intervalCode = gh1.Hex(23, 23);
