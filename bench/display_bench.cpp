@@ -16,7 +16,7 @@ namespace varnel {
 namespace {
 
 class QuietSink : public MessageSink, public LoadSink {
-public:
+  public:
     void Show(std::string_view) override {}
 };
 
@@ -92,9 +92,7 @@ void PagingStep(benchmark::State& state) {
     }
 }
 
-BENCHMARK(FullPageLobes)
-    ->ArgsProduct({{8, 16}, {kVaPlus, kVaBoth}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FullPageLobes)->ArgsProduct({{8, 16}, {kVaPlus, kVaBoth}})->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPageWholePath)
     ->ArgsProduct({{8, 16}, {kVaPlus, kVaBoth}})
     ->Unit(benchmark::kMillisecond);

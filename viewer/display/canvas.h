@@ -49,7 +49,7 @@ struct FillStyle {
 enum class TextAlign { Near, Centre, Far };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     virtual int PixelWidth() const = 0;
@@ -83,7 +83,7 @@ public:
 
 // Where the display's message-box texts go.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void Show(std::string_view text) = 0;
 };

@@ -170,17 +170,4 @@ inline bool FallingCurve(std::span<const PointF> p) {
     return true;
 }
 
-// For the segments of a spline through falling points: the run [first, last) of those
-// that may reach rows top..bottom (a control point lies at most a third of the way to the
-// neighbouring points, so `margin` covers the overshoot of one segment either way).
-inline std::pair<std::size_t, std::size_t> SegmentsWithin(std::span<const BezierSegment> s,
-                                                          float top, float bottom,
-                                                          float margin) {
-    const auto begin = std::partition_point(
-        s.begin(), s.end(), [&](const BezierSegment& b) { return b.P3.Y + margin < top; });
-    const auto end = std::partition_point(
-        begin, s.end(), [&](const BezierSegment& b) { return b.P0.Y - margin <= bottom; });
-    return {static_cast<std::size_t>(begin - s.begin()), static_cast<std::size_t>(end - s.begin())};
-}
-
 }  // namespace varnel

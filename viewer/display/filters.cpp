@@ -98,8 +98,7 @@ void WINDOWBLACKMAN(std::span<const float> src, std::vector<float>& dst) {
     }
 }
 
-bool PlanFilterBand(std::size_t n, float sampleIntervalMs, float fLo, float fHi,
-                    FilterBand& band) {
+bool PlanFilterBand(std::size_t n, float sampleIntervalMs, float fLo, float fHi, FilterBand& band) {
     band = FilterBand{};
     if (!TransformSize(n, band.Order, band.Size)) return false;
     const float dt = sampleIntervalMs / 1000.0f;

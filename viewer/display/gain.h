@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/page_state.h"
 #include "display/page_redraw.h"
+#include "display/page_state.h"
 
 namespace varnel {
 

@@ -27,7 +27,7 @@ bool FileUsable(const LoadedFile& f) {
 
 std::int32_t NormalisedMode(std::int32_t mode) {
     return (mode == kWiggle || mode == kVaPlus || mode == kVaMinus || mode == kVaBoth) ? mode
-                                                                                        : kVaPlus;
+                                                                                       : kVaPlus;
 }
 
 // Windows colour 0x00BBGGRR as opaque ARGB.
@@ -289,8 +289,9 @@ RedrawStatus JumpToTraceGroup(DisplayContext& ctx, DisplayControls& controls,
     for (std::size_t g = 1; g < groups.size(); ++g) {
         if (groups[g].GroupValue == static_cast<float>(value)) {
             const double first = std::nearbyint(groups[g].FirstTrace);
-            ctx.Page.PageFirstTrace =
-                first > ctx.File.TraceCount ? ctx.File.TraceCount : static_cast<std::int32_t>(first);
+            ctx.Page.PageFirstTrace = first > ctx.File.TraceCount
+                                          ? ctx.File.TraceCount
+                                          : static_cast<std::int32_t>(first);
             return REDRAWWINDOW(ctx, controls);
         }
     }

@@ -11,10 +11,10 @@ namespace varnel {
 
 enum class RedrawStatus {
     Drawn,
-    NoFile,               // nothing loaded: nothing drawn
-    BadTracesPerInch,     // "Traces/Inch X" <= 0: focus that box, the picture stays
-    BadInchesPerSec,      // "Inches/Sec Y" <= 0: focus that box
-    GroupNotFound,        // trace-group jump without a match: the page stays
+    NoFile,            // nothing loaded: nothing drawn
+    BadTracesPerInch,  // "Traces/Inch X" <= 0: focus that box, the picture stays
+    BadInchesPerSec,   // "Inches/Sec Y" <= 0: focus that box
+    GroupNotFound,     // trace-group jump without a match: the page stays
 };
 
 // Full redraw from the controls. With the "AGC" button selected it is REDRAWWINDOWAGC.

@@ -29,9 +29,9 @@ enum GainModeCode : std::int32_t {
 // fills them; a redraw reads them and writes back what it corrects (the density it had to
 // adjust, a clip it reset, the gradient box it unticked), for the shell to show.
 struct DisplayControls {
-    std::string TracesPerInch = "10";  // "Traces/Inch X" box
-    std::string InchesPerSec = "3";    // "Inches/Sec Y" box
-    std::string Clip = "1";            // "Clip" box
+    std::string TracesPerInch = "10";    // "Traces/Inch X" box
+    std::string InchesPerSec = "3";      // "Inches/Sec Y" box
+    std::string Clip = "1";              // "Clip" box
     std::int32_t DisplayMode = kVaPlus;  // the selected display-mode button
     bool GradientFill = false;           // "Gradient Fill"
     bool Filter = false;                 // "Filter"
@@ -85,7 +85,7 @@ struct PageState {
     std::vector<PointF> TracePoints;  // 0 .. SamplesPerTrace
     std::vector<float> GainCurve;     // 0 .. SamplesPerTrace - 1
 
-    std::string FileName;                    // shown after "File :"
+    std::string FileName;                        // shown after "File :"
     std::string Banner = "Varnel SEG-D Viewer";  // top right of the header
 
     // A notice about unusable filter corners has been shown since the last full redraw, so

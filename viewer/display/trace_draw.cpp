@@ -111,7 +111,8 @@ void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale, bool agc) {
 
     std::vector<PointF>& pts = p.TracePoints;
     pts.assign(static_cast<std::size_t>(ns) + 1, PointF{});
-    for (std::int32_t i = 1; i < ns; ++i) pts[i] = {ClampToMode(amplitude(i), p.DisplayMode, clip), depth(i)};
+    for (std::int32_t i = 1; i < ns; ++i)
+        pts[i] = {ClampToMode(amplitude(i), p.DisplayMode, clip), depth(i)};
     const float yEnd = depth(ns);
     pts[ns] = {0.0f, yEnd};
 
@@ -180,10 +181,10 @@ void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
     c.DrawText("File :" + p.FileName, {-lm, -0.5f, lm, 0.05f}, TextAlign::Near, kBlack);
 
     const float spacing = 1.0f / p.TracesPerInch;
-    c.DrawText(p.Banner,
-               {static_cast<float>(p.PageLastTrace - p.PageFirstTrace) * spacing - lm, -0.5f, lm,
-                0.05f},
-               TextAlign::Far, kRed);
+    c.DrawText(
+        p.Banner,
+        {static_cast<float>(p.PageLastTrace - p.PageFirstTrace) * spacing - lm, -0.5f, lm, 0.05f},
+        TextAlign::Far, kRed);
 
     const std::int32_t labelStep = (p.PageLastTrace - p.PageFirstTrace < 20) ? 1 : 10;
     std::int32_t counter = 1;

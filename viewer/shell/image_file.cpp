@@ -57,17 +57,17 @@ std::string WriteTiff(const QImage& source, const std::string& path) {
             u32(value);
         }
     };
-    entry(256, 4, 1, w);                // ImageWidth
-    entry(257, 4, 1, h);                // ImageLength
-    entry(258, 3, 3, bitsOffset);       // BitsPerSample 8,8,8
-    entry(259, 3, 1, 1);                // no compression
-    entry(262, 3, 1, 2);                // RGB
-    entry(273, 4, 1, dataOffset);       // StripOffsets
-    entry(277, 3, 1, 3);                // SamplesPerPixel
-    entry(278, 4, 1, h);                // RowsPerStrip
-    entry(279, 4, 1, stripBytes);       // StripByteCounts
-    entry(282, 5, 1, resOffset);        // XResolution
-    entry(283, 5, 1, resOffset + 8);    // YResolution
+    entry(256, 4, 1, w);              // ImageWidth
+    entry(257, 4, 1, h);              // ImageLength
+    entry(258, 3, 3, bitsOffset);     // BitsPerSample 8,8,8
+    entry(259, 3, 1, 1);              // no compression
+    entry(262, 3, 1, 2);              // RGB
+    entry(273, 4, 1, dataOffset);     // StripOffsets
+    entry(277, 3, 1, 3);              // SamplesPerPixel
+    entry(278, 4, 1, h);              // RowsPerStrip
+    entry(279, 4, 1, stripBytes);     // StripByteCounts
+    entry(282, 5, 1, resOffset);      // XResolution
+    entry(283, 5, 1, resOffset + 8);  // YResolution
     u32(0);
     u16(8), u16(8), u16(8);
     const auto dpiX = static_cast<std::uint32_t>(image.dotsPerMeterX() * 0.0254 + 0.5);

@@ -40,8 +40,7 @@ QPen PixelPen(Argb colour, float widthPx) {
 
 }  // namespace
 
-QtCanvas::QtCanvas(int width, int height, float resolutionX, float resolutionY,
-                   FillMethod method)
+QtCanvas::QtCanvas(int width, int height, float resolutionX, float resolutionY, FillMethod method)
     : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
       dpiX_(resolutionX > 0 ? resolutionX : 96),
       dpiY_(resolutionY > 0 ? resolutionY : 96),
@@ -89,31 +88,36 @@ void QtCanvas::AddSegments(QPainterPath& path, std::span<const BezierSegment> se
     path.closeSubpath();
 }
 
-// The segments of a falling curve that can reach the image's rows, with two more either
-// side so that every cut end lies beyond them; all of them otherwise.
-std::span<const BezierSegment> QtCanvas::VisibleSegments(std::span<const PointF> points,
-                                                         float rowOffset) const {
-    std::span<const BezierSegment> all(segments_);
-    if (!FallingCurve(points)) return all;
-    const float top = -rowOffset, bottom = static_cast<float>(image_.height()) - rowOffset;
-    auto [first, last] = SegmentsWithin(all, top, bottom, 2.0f);
-    first = first >= 2 ? first - 2 : 0;
-    last = std::min(last + 2, all.size());
-    return all.subspan(first, last - first);
+// The points of a falling curve (a trace) that can reach the image's rows, with three
+// more either side so that the cut ends, and the end segments whose tangents the cut
+// changes, lie beyond the image; all points otherwise.
+std::span<const PointF> QtCanvas::VisiblePoints(std::span<const PointF> points,
+                                                float rowOffset) const {
+    if (!FallingCurve(points)) return points;
+    const float top = -rowOffset - 2, bottom = static_cast<float>(image_.height()) - rowOffset + 2;
+    const auto first = std::partition_point(points.begin(), points.end(),
+                                            [&](const PointF& p) { return p.Y < top; });
+    const auto last =
+        std::partition_point(first, points.end(), [&](const PointF& p) { return p.Y <= bottom; });
+    const std::size_t from =
+        static_cast<std::size_t>(std::max<std::ptrdiff_t>(first - points.begin() - 3, 0));
+    const std::size_t to =
+        std::min<std::size_t>(static_cast<std::size_t>(last - points.begin()) + 3, points.size());
+    return points.subspan(from, to - from);
 }
 
 void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) {
     if (points.size() < 2) return;
     // Device pixels measured from the trace axis, so that points on the axis stay exactly
-    // on it for the lobe cut; the painter adds the axis position back.
+    // on it for the lobe cut; the axis position is added back when drawing.
     device_.resize(points.size());
     const QPointF axis = Device({0, 0});
     for (std::size_t i = 0; i < points.size(); ++i)
         device_[i] = {points[i].X * dpiX_, points[i].Y * dpiY_};
     QBrush brush;
     if (fill.Gradient) {
-        const float x0 = (fill.Rect.X) * dpiX_;
-        const float x1 = (fill.Rect.X + fill.Rect.Width) * dpiX_;
+        const double x0 = axis.x() + fill.Rect.X * dpiX_;
+        const double x1 = axis.x() + (fill.Rect.X + fill.Rect.Width) * dpiX_;
         QLinearGradient g(QPointF(x0, 0), QPointF(x1, 0));
         g.setColorAt(0, ToColor(fill.Colour));
         g.setColorAt(1, ToColor(fill.Colour2));
@@ -122,23 +126,22 @@ void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) 
     } else {
         brush = QBrush(ToColor(fill.Colour));
     }
-    painter_.save();
-    painter_.translate(axis);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(brush);
-    CardinalToBezier(device_, kTension, segments_);
     if (method_ == FillMethod::WholePath) {
+        CardinalToBezier(device_, kTension, segments_);
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
         AddSegments(path, segments_);
-        painter_.drawPath(path);
+        painter_.drawPath(path.translated(axis));
     } else {
         // Only the part of a long trace that reaches the image is cut into lobes. A lobe cut
         // off there is closed along the axis as well, beyond the image, which keeps the
         // even-odd parity inside it.
         // Consecutive lobes go out together, joined along the axis (where the joins cancel
         // as the closing sides do), as long as they stay a short band of rows.
-        const std::size_t n = AxisLobes(VisibleSegments(device_, axis.y()), pieces_);
+        CardinalToBezier(VisiblePoints(device_, axis.y()), kTension, segments_);
+        const std::size_t n = AxisLobes(segments_, pieces_);
         const QRectF visible = QRectF(image_.rect()).translated(-axis).adjusted(-2, -2, 2, 2);
         polyline_.clear();
         float bandTop = 0;
@@ -146,7 +149,7 @@ void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) 
             const std::vector<BezierSegment>& piece = pieces_[i];
             if (!MayShow(piece, visible)) continue;
             if (!polyline_.empty() && piece.back().P3.Y - bandTop > kBandRows) {
-                DrawPolyline(true);
+                DrawPolyline(true, axis);
                 polyline_.clear();
             }
             if (polyline_.empty()) bandTop = piece.front().P0.Y;
@@ -155,15 +158,15 @@ void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) 
             for (const BezierSegment& s : piece) FlattenBezier(s, kFlatness, polyline_);
             polyline_.push_back({0, piece.back().P3.Y});
         }
-        if (!polyline_.empty()) DrawPolyline(true);
+        if (!polyline_.empty()) DrawPolyline(true, axis);
     }
-    painter_.restore();
 }
 
-void QtCanvas::DrawPolyline(bool closed) {
+void QtCanvas::DrawPolyline(bool closed, QPointF offset) {
     polygon_.resize(static_cast<qsizetype>(polyline_.size()));
     for (std::size_t k = 0; k < polyline_.size(); ++k)
-        polygon_[static_cast<qsizetype>(k)] = QPointF(polyline_[k].X, polyline_[k].Y);
+        polygon_[static_cast<qsizetype>(k)] =
+            QPointF(polyline_[k].X + offset.x(), polyline_[k].Y + offset.y());
     if (closed)
         painter_.drawPolygon(polygon_, Qt::OddEvenFill);
     else
@@ -177,9 +180,9 @@ void QtCanvas::StrokeCurve(std::span<const PointF> points, Argb colour, float wi
         const QPointF d = Device(points[i]);
         device_[i] = {static_cast<float>(d.x()), static_cast<float>(d.y())};
     }
-    CardinalToBezier(device_, kTension, segments_);
     const QPen pen = PixelPen(colour, widthPx);
     if (method_ == FillMethod::WholePath) {
+        CardinalToBezier(device_, kTension, segments_);
         QPainterPath path;
         path.moveTo(segments_.front().P0.X, segments_.front().P0.Y);
         for (const BezierSegment& s : segments_)
@@ -189,12 +192,13 @@ void QtCanvas::StrokeCurve(std::span<const PointF> points, Argb colour, float wi
     }
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
-    const std::span<const BezierSegment> visible = VisibleSegments(device_, 0);
+    CardinalToBezier(VisiblePoints(device_, 0), kTension, segments_);
+    const std::span<const BezierSegment> visible(segments_);
     if (visible.empty()) return;
     polyline_.clear();
     polyline_.push_back(visible.front().P0);
     for (const BezierSegment& s : visible) FlattenBezier(s, kFlatness, polyline_);
-    DrawPolyline(false);
+    DrawPolyline(false, QPointF(0, 0));
 }
 
 void QtCanvas::DrawLine(PointF from, PointF to, Argb colour, float widthPx) {
@@ -208,14 +212,13 @@ void QtCanvas::DrawLine(PointF from, PointF to, Argb colour, float widthPx) {
     painter_.drawLine(a, b);
 }
 
-void QtCanvas::DrawText(std::string_view text, const RectF& layout, TextAlign align,
-                        Argb colour) {
+void QtCanvas::DrawText(std::string_view text, const RectF& layout, TextAlign align, Argb colour) {
     const QPointF topLeft = Device({layout.X, layout.Y});
     const QRectF rect(topLeft, QSizeF(layout.Width * dpiX_, layout.Height * dpiY_));
     int flags = Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
-    flags |= align == TextAlign::Near    ? Qt::AlignLeft
-             : align == TextAlign::Far   ? Qt::AlignRight
-                                         : Qt::AlignHCenter;
+    flags |= align == TextAlign::Near  ? Qt::AlignLeft
+             : align == TextAlign::Far ? Qt::AlignRight
+                                       : Qt::AlignHCenter;
     painter_.setPen(ToColor(colour));
     painter_.drawText(rect, flags,
                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

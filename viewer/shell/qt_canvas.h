@@ -13,7 +13,7 @@
 namespace varnel {
 
 class QtCanvas : public Canvas {
-public:
+  public:
     // How curves reach the rasterizer: as whole Bézier paths (the plain reference, slow for
     // tall traces), or as lobes cut along the trace axis, flattened to polygons and limited
     // to what reaches the image (the same picture, several times faster).
@@ -46,13 +46,13 @@ public:
     void FillPixels(const PixelRect& rect, Argb colour) override;
     PixelRect ScrollPixels(const PixelRect& area, int dx) override;
 
-private:
+  private:
     QPointF Device(PointF world) const;
     void Begin();
     void AddSegments(QPainterPath& path, std::span<const BezierSegment> segments) const;
-    std::span<const BezierSegment> VisibleSegments(std::span<const PointF> points,
-                                                   float rowOffset) const;
-    void DrawPolyline(bool closed);  // polyline_ as a polyline, or as a polygon filled
+    std::span<const PointF> VisiblePoints(std::span<const PointF> points, float rowOffset) const;
+    // polyline_ moved by `offset`, as a polyline or as a filled polygon.
+    void DrawPolyline(bool closed, QPointF offset);
 
     QImage image_;
     QPainter painter_;

@@ -24,12 +24,12 @@ namespace varnel {
 namespace {
 
 class StreamSink : public MessageSink, public LoadSink {
-public:
+  public:
     explicit StreamSink(std::ostream& err) : err_(err) {}
     void Show(std::string_view text) override { err_ << "varnel: " << text << '\n'; }
     void Message(const std::string& text) override { Show(text); }
 
-private:
+  private:
     std::ostream& err_;
 };
 
@@ -41,7 +41,7 @@ std::string Lower(std::string s) {
 
 const std::map<std::string, std::int32_t>& ModeNames() {
     static const std::map<std::string, std::int32_t> names = {
-        {"wiggle", kWiggle}, {"va+", kVaPlus},    {"va-", kVaMinus},
+        {"wiggle", kWiggle},  {"va+", kVaPlus},  {"va-", kVaMinus},
         {"va-both", kVaBoth}, {"both", kVaBoth}, {"vaboth", kVaBoth},
     };
     return names;
@@ -49,8 +49,11 @@ const std::map<std::string, std::int32_t>& ModeNames() {
 
 const std::map<std::string, std::int32_t>& GainModeNames() {
     static const std::map<std::string, std::int32_t> names = {
-        {"fixed", kFixedGain}, {"normalised", kNormalisedPeak}, {"normalized", kNormalisedPeak},
-        {"peak", kNormalisedPeak}, {"agc", kAgc},
+        {"fixed", kFixedGain},
+        {"normalised", kNormalisedPeak},
+        {"normalized", kNormalisedPeak},
+        {"peak", kNormalisedPeak},
+        {"agc", kAgc},
     };
     return names;
 }
@@ -83,7 +86,8 @@ bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, DisplayControls& c
     if (o.Mode) {
         const auto it = ModeNames().find(Lower(*o.Mode));
         if (it == ModeNames().end())
-            return Fail(err, "unknown display mode \"" + *o.Mode + "\" (wiggle, va+, va-, va-both)");
+            return Fail(err,
+                        "unknown display mode \"" + *o.Mode + "\" (wiggle, va+, va-, va-both)");
         c.DisplayMode = it->second;
     }
     c.GradientFill = o.Gradient.value_or(s.GradientOn == 1);

@@ -28,9 +28,9 @@ TEST(FilterBand, CornerIndicesAndHalfWindow) {
         {1024, 2, 5, 12, {10, 1024, 20, 49, 28, 14, false}},  // already a power of two
         {1025, 2, 5, 12, {11, 2048, 41, 98, 56, 28, false}},
         // Unusable corners are held to a two-point band inside the spectrum.
-        {1000, 2, 5, 2, {10, 1024, 20, 22, 2, 0, true}},     // F2 below F1
-        {1000, 2, 12, 12.5f, {10, 1024, 49, 51, 2, 0, false}},  // exactly two points
-        {1000, 2, 12, 12.3f, {10, 1024, 49, 51, 2, 0, true}},   // under two
+        {1000, 2, 5, 2, {10, 1024, 20, 22, 2, 0, true}},          // F2 below F1
+        {1000, 2, 12, 12.5f, {10, 1024, 49, 51, 2, 0, false}},    // exactly two points
+        {1000, 2, 12, 12.3f, {10, 1024, 49, 51, 2, 0, true}},     // under two
         {1000, 2, 300, 400, {10, 1024, 1022, 1024, 2, 0, true}},  // above Nyquist
         {1000, 2, -5, 12, {10, 1024, 0, 49, 48, 24, false}},
     };
@@ -100,8 +100,8 @@ TEST(Filters, UnusableCornersAndShortTracesStaySafe) {
     struct Case {
         float lo, hi;
     };
-    for (const Case& c : {Case{20, 10}, Case{12, 12}, Case{400, 900}, Case{-50, -10},
-                          Case{NAN, 12}, Case{5, INFINITY}}) {
+    for (const Case& c : {Case{20, 10}, Case{12, 12}, Case{400, 900}, Case{-50, -10}, Case{NAN, 12},
+                          Case{5, INFINITY}}) {
         std::vector<float> a = TwoTones(1000, 0.002, 2, 40);
         LCFILTER(a, 1.0f, c.lo, c.hi, 2.0f);
         for (float v : a) ASSERT_TRUE(std::isfinite(v)) << c.lo << "-" << c.hi;

@@ -16,12 +16,12 @@ TEST(GainCurve, FollowsTheRecoveryEquation) {
     std::vector<float> curve;
     BuildGainCurve(1000, 2.0f, 1, 2, 20, curve);
     ASSERT_EQ(curve.size(), 1000u);
-    EXPECT_NEAR(curve[500], 11.22f, 0.01f);  // t = 1 s: 10^(21/20)
+    EXPECT_NEAR(curve[500], 11.22f, 0.01f);                               // t = 1 s: 10^(21/20)
     EXPECT_NEAR(curve[250], std::pow(10.0f, 20.5f / 20) * 0.25f, 1e-4f);  // times t^B
     EXPECT_EQ(curve[0], 0.0f);
 
     BuildGainCurve(1000, 2.0f, 1, 0, 20, curve);  // B = 0: no power of time
-    EXPECT_EQ(curve[0], std::pow(10.0f, 1.0f));    // finite, not 0 * log(0)
+    EXPECT_EQ(curve[0], std::pow(10.0f, 1.0f));   // finite, not 0 * log(0)
     EXPECT_NEAR(curve[750], std::pow(10.0f, 21.5f / 20), 1e-4f);
 }
 

@@ -76,11 +76,11 @@ TEST(DrawHeader, TimingLineStep) {
         std::int32_t step;
     };
     const Case cases[] = {
-        {4000, 0.5f, 0, 2000}, {999, 1, 0, 100},  {1000, 1, 0, 1000}, {1000, 1, 77, 100},
-        {1000, 400, 0, 2},     // 2.5 halves to even
-        {10, 250, 0, 1},       // 0.4 rounds to 0: one line per sample rather than a hang
-        {10, 0.01f, 0, 11},    // beyond the trace: only the zero line
-        {10, 0, 0, 0},        {10, -2, 0, 0},
+        {4000, 0.5f, 0, 2000}, {999, 1, 0, 100},  {1000, 1, 0, 1000},
+        {1000, 1, 77, 100},    {1000, 400, 0, 2},  // 2.5 halves to even
+        {10, 250, 0, 1},     // 0.4 rounds to 0: one line per sample rather than a hang
+        {10, 0.01f, 0, 11},  // beyond the trace: only the zero line
+        {10, 0, 0, 0},         {10, -2, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TimingLineStep(c.samples, c.interval, c.layout), c.step)

@@ -16,9 +16,9 @@ TEST(PageGeometry, DensityStepsToWholePixels) {
         float density, resolution, expected;
     };
     const Case cases[] = {
-        {10, 96, 8},    // 9.6 px: fraction above .5, steps down
-        {7, 96, 6},     // 13.71 px: down to 16 px per trace
-        {8, 96, 8},     {5, 96, 6},  // 19.2 px: steps up
+        {10, 96, 8},                   // 9.6 px: fraction above .5, steps down
+        {7, 96, 6},                    // 13.71 px: down to 16 px per trace
+        {8, 96, 8},       {5, 96, 6},  // 19.2 px: steps up
         {200, 96, 96},  // denser than the pixels: one pixel per trace instead of a hang
         {0.5f, 96, 0.5f}, {1.4f, 96, 1},
         {10, 96.5f, 1},  // no whole spacing exists: the walk stops at its end

@@ -35,7 +35,7 @@ struct RecordedLine {
 };
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     RecordingCanvas(int width = 800, int height = 600, float dpi = 96)
         : width_(width), height_(height), dpi_(dpi) {}
 
@@ -89,14 +89,14 @@ public:
     std::vector<PixelRect> PixelFills;
     std::vector<int> Scrolls;
 
-private:
+  private:
     int width_, height_;
     float dpi_;
     PointF origin_;
 };
 
 class RecordingSink : public MessageSink {
-public:
+  public:
     void Show(std::string_view text) override { Messages.emplace_back(text); }
     std::vector<std::string> Messages;
 };
@@ -131,9 +131,8 @@ LoadedFile MakeRecord(int traces, int samples, float intervalMs, F value) {
 }
 
 inline LoadedFile FlatRecord(int traces, int samples, float intervalMs) {
-    return MakeRecord(traces, samples, intervalMs, [](int t, int i) {
-        return static_cast<float>(std::sin(0.3 * i + t));
-    });
+    return MakeRecord(traces, samples, intervalMs,
+                      [](int t, int i) { return static_cast<float>(std::sin(0.3 * i + t)); });
 }
 
 // Everything a display call needs, owned together.

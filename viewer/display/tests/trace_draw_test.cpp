@@ -108,7 +108,7 @@ TEST(DrawTrace, DeadTraceAndNonFiniteSamplesDrawOnTheAxis) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     DisplayRig rig(MakeRecord(2, 5, 2.0f, [&](int t, int i) {
-        if (t == 1) return 0.0f;                        // dead trace
+        if (t == 1) return 0.0f;  // dead trace
         return i == 1 ? nan : i == 2 ? inf : i == 3 ? -inf : 0.5f;
     }));
     rig.File.TraceInfo[2].PeakAmplitude = 0.5f;

@@ -98,7 +98,8 @@ TEST(QtCanvas, GradientRunsFromColourToColourAcrossItsRectangle) {
         page.Controls.GradientFill = true;
         const QImage img = page.Draw();
         const QColor nearAxis = img.pixelColor(OneTracePage::kAxis + 3, OneTracePage::kPositiveRow);
-        const QColor nearClip = img.pixelColor(OneTracePage::kAxis + 44, OneTracePage::kPositiveRow);
+        const QColor nearClip =
+            img.pixelColor(OneTracePage::kAxis + 44, OneTracePage::kPositiveRow);
         EXPECT_GT(nearClip.red(), 200);  // ColourTo at +clip in both modes
         EXPECT_LT(nearClip.blue(), 60);
         if (mode == kVaPlus) {
@@ -162,7 +163,9 @@ LoadedFile Gather(int traces) {
 
 struct PageRig {
     PageRig(LoadedFile f, QtCanvas::FillMethod method)
-        : File(std::move(f)), Settings(DefaultDisplaySettings()), Surface(800, 500, 96, 96, method) {
+        : File(std::move(f)),
+          Settings(DefaultDisplaySettings()),
+          Surface(800, 500, 96, 96, method) {
         Controls.TracesPerInch = "12";
         Controls.DisplayMode = kVaBoth;
         Controls.GradientFill = true;

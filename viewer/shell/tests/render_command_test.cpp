@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class RenderCommand : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("varnel-render-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -55,7 +55,8 @@ protected:
     static double Ink(const QImage& img) {
         long ink = 0, n = 0;
         for (int y = 60; y < img.height(); ++y)
-            for (int x = 60; x < img.width(); ++x, ++n) ink += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            for (int x = 60; x < img.width(); ++x, ++n)
+                ink += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
         return static_cast<double>(ink) / n;
     }
 
@@ -70,14 +71,14 @@ TEST_F(RenderCommand, EveryModeDrawsAPage) {
         bool gradient, filter;
     };
     const Case cases[] = {
-        {"wiggle", false, false}, {"va+", false, false}, {"va-", false, false},
-        {"va-both", false, false}, {"va+", true, false}, {"va-both", true, false},
-        {"va+", false, true},     {"va-both", true, true},
+        {"wiggle", false, false},  {"va+", false, false},   {"va-", false, false},
+        {"va-both", false, false}, {"va+", true, false},    {"va-both", true, false},
+        {"va+", false, true},      {"va-both", true, true},
     };
     double wiggleInk = 0;
     for (const Case& c : cases) {
-        const std::string name = std::string(c.mode) + (c.gradient ? "g" : "") +
-                                 (c.filter ? "f" : "") + ".png";
+        const std::string name =
+            std::string(c.mode) + (c.gradient ? "g" : "") + (c.filter ? "f" : "") + ".png";
         SCOPED_TRACE(name);
         RenderOptions o = Options(name);
         o.Mode = c.mode;
@@ -156,13 +157,14 @@ TEST_F(RenderCommand, CommandLineReachesEveryControl) {
     CLI::App app;
     AddRenderCommand(app);
     const std::string out = Out("cli.png");
-    std::vector<std::string> args = {
-        "render", Record(), "-o", out, "--traces-per-inch", "12", "--inches-per-second", "4",
-        "--clip", "2", "--mode", "va-both", "--gradient", "--colour-from", "#0000ff",
-        "--colour-to", "red", "--gain-mode", "agc", "--gain", "-20", "--agc-a", "2",
-        "--agc-b", "1", "--agc-c", "10", "--filter", "--f1", "4", "--f2", "10", "--f3",
-        "120", "--f4", "200", "--no-high-cut", "--sort", "--first-trace", "5", "--width",
-        "500", "--height", "320", "--dpi", "120"};
+    const std::string options =
+        "--traces-per-inch 12 --inches-per-second 4 --clip 2 --mode va-both --gradient "
+        "--colour-from #0000ff --colour-to red --gain-mode agc --gain -20 --agc-a 2 --agc-b 1 "
+        "--agc-c 10 --filter --f1 4 --f2 10 --f3 120 --f4 200 --no-high-cut --sort "
+        "--first-trace 5 --width 500 --height 320 --dpi 120";
+    std::vector<std::string> args = {"render", Record(), "-o", out};
+    std::istringstream words(options);
+    for (std::string w; words >> w;) args.push_back(w);
     std::reverse(args.begin(), args.end());
     ASSERT_NO_THROW(app.parse(args));
     QImage img(QString::fromStdString(out));
