@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libfftw3-dev libkissfft-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth x11-apps imagemagick fonts-urw-base35 fonts-dejavu-core
 )
 
 missing=()
