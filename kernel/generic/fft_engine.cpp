@@ -205,7 +205,11 @@ void GenericLast2(const float* x, float* y, std::size_t s) {
     }
 }
 
-// X[k] and X[half-k] from Z[k] and Z[half-k] (see fft_real.cpp).
+// The real transform of N points runs a complex one over z[n] = x[2n] + i x[2n+1],
+// half = N/2 points, and separates the result Z: with A = Z[k], B = conj(Z[half-k]),
+// even part E = (A + B)/2, odd part O = (A - B)/2i and W = e^{-2 pi i k/N},
+// X[k] = E + W O and X[half-k] = conj(E - W O). The reverse builds Z'[k] = 2 Z[k] from
+// X[k] and X[half-k] the same way, so that the unscaled inverse of Z' is x itself.
 inline void SplitPair(float* z, const float* roots, std::size_t k, std::size_t half) {
     float* l = z + 2 * k;
     float* r = z + 2 * (half - k);

@@ -33,7 +33,7 @@ struct PassKernels {
     void (*last4)(const float* x, float* y, std::size_t s, bool inverse);
     void (*last8)(const float* x, float* y, std::size_t s, bool inverse);
     void (*last2)(const float* x, float* y, std::size_t s);
-    // Real-transform split and its reverse (see fft_real.cpp), over the pairs k, N/2-k.
+    // Real-transform split and its reverse (see fft_engine.cpp), over the pairs k, N/2-k.
     void (*split)(float* z, const float* roots, std::size_t half);
     void (*unsplit)(float* z, const float* roots, std::size_t half);
 };

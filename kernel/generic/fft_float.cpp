@@ -63,9 +63,10 @@ void Scale(float* v, std::size_t count, std::size_t n) {
     for (std::size_t i = 0; i < count; ++i) v[i] *= f;
 }
 
-void BitReverse(VlkComplex* v, const void* table) {
-    const auto* t = static_cast<const BitRevPairs*>(table);
-    for (std::uint64_t i = 0; i < t->count; ++i) std::swap(v[t->pairs[i][0]], v[t->pairs[i][1]]);
+void BitReverse(VlkComplex* v, void* table) {
+    const std::uint32_t* pairs = BitRevPairs(table);
+    const std::uint64_t count = BitRevCount(table);
+    for (std::uint64_t i = 0; i < count; ++i) std::swap(v[pairs[2 * i]], v[pairs[2 * i + 1]]);
 }
 
 // Work values the passes of a complex transform of the order need (0: none).

@@ -53,16 +53,16 @@ void* BuildBitRev(int order) {
     };
     for (std::uint64_t i = 0; i < n; ++i)
         if (i < reverse(i)) ++count;
-    auto* t = static_cast<BitRevPairs*>(
-        AlignedAlloc(sizeof(std::uint64_t) + (count + 1) * 2 * sizeof(std::uint32_t)));
+    void* t = AlignedAlloc(sizeof(std::uint64_t) + count * 2 * sizeof(std::uint32_t));
     if (t == nullptr) return nullptr;
-    t->count = count;
+    *static_cast<std::uint64_t*>(t) = count;
+    std::uint32_t* pairs = BitRevPairs(t);
     std::uint64_t at = 0;
     for (std::uint64_t i = 0; i < n; ++i) {
         std::uint64_t r = reverse(i);
         if (i < r) {
-            t->pairs[at][0] = static_cast<std::uint32_t>(i);
-            t->pairs[at][1] = static_cast<std::uint32_t>(r);
+            pairs[2 * at] = static_cast<std::uint32_t>(i);
+            pairs[2 * at + 1] = static_cast<std::uint32_t>(r);
             ++at;
         }
     }

@@ -15,10 +15,13 @@ void UnitRoot(std::uint64_t k, std::uint64_t len, double& c, double& s);
 // A new aligned table of the kind for the order, or null when memory is out.
 void* BuildTable(TableKind kind, int order);
 
-// Bit-reversal pair table: a count followed by that many (i, r(i)) pairs with i < r(i).
-struct BitRevPairs {
-    std::uint64_t count;
-    std::uint32_t pairs[1][2];  // really count entries
-};
+// Bit-reversal pair table: a 64-bit count followed by that many (i, r(i)) pairs of 32-bit
+// indices with i < r(i).
+inline std::uint64_t BitRevCount(const void* table) {
+    return *static_cast<const std::uint64_t*>(table);
+}
+inline std::uint32_t* BitRevPairs(void* table) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint64_t*>(table) + 1);
+}
 
 }  // namespace kelvo
