@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -186,6 +187,22 @@ constexpr std::array<ImageFormat, 7> kFormats = {{
     {ctl::SaveWmf, "WMF", ".WMF", "image/x-wmf", false},
 }};
 
+// Writes the picture with the encoder found for a MIME type: one of Qt's image writers,
+// else the viewer's own GIF and TIFF writers. No encoder (EMF, WMF): the save fails.
+std::string WriteByMime(const QImage& picture, const std::string& file, const std::string& mime) {
+    const QList<QByteArray> formats =
+        QImageWriter::imageFormatsForMimeType(QByteArray::fromStdString(mime));
+    if (!formats.isEmpty()) {
+        QImageWriter writer(QString::fromStdString(file), formats.front());
+        if (formats.front() == "jpeg" || formats.front() == "jpg") writer.setQuality(92);
+        if (writer.write(picture)) return {};
+        return writer.errorString().toStdString();
+    }
+    const ImageFileType type = ImageTypeOfMime(mime);
+    if (type == ImageFileType::Unknown) return "there is no encoder for " + mime;
+    return WriteImageFile(picture, file, type);
+}
+
 std::string Upper(std::string s) {
     for (char& ch : s)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
@@ -251,7 +268,7 @@ bool SHOWSAVEIMAGE(QWidget* parent, DisplaySettings& settings, const QImage& pic
             }
             return;
         }
-        const std::string problem = WriteImageFile(picture, file, ImageTypeOfMime(mime));
+        const std::string problem = WriteByMime(picture, file, mime);
         if (!problem.empty()) {
             prompts.Message(
                 &d, QString::fromStdString("Attempt to save" + file + "failed\n" + problem));

@@ -25,8 +25,8 @@ target_link_libraries(varnelui PRIVATE varnel_core Qt6::Widgets Qt6::PrintSuppor
 qt_add_resources(varnelui varnelui_icons PREFIX "/" FILES ${VARNEL_ICONS})
 varnel_exports(varnelui ${CMAKE_CURRENT_SOURCE_DIR}/varnelui_exports.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/include/varnelui.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/user-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
-  OPTIONAL)
+# The user guide, where the link button of an installed program looks for it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/varnel)
 
 target_sources(varnelui_core PRIVATE ${VARNEL_WINDOW_SOURCES} viewer_start.cpp)
 target_link_libraries(varnelui_core PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
@@ -52,3 +52,8 @@ add_test(NAME varnelui_exports
 # Pictures of the windows for the user guide (scripts/screenshot.sh).
 add_executable(varnel-shots shots_main.cpp)
 target_link_libraries(varnel-shots PRIVATE varnelui_core)
+
+# The header records' tests compose their records with the record writer.
+if(TARGET shell_core_tests)
+  target_link_libraries(shell_core_tests PRIVATE segdwriter)
+endif()

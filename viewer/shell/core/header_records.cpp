@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::int64_t kBlockBytes = 32;
 constexpr std::int64_t kSercelHeaderBytes = 1024;
-// More line description blocks than this are not shown: the count comes from the file.
-constexpr std::int64_t kMaxLineDescriptions = 256;
 
 std::string Shown(std::string_view field) {
     std::size_t n = field.size();
@@ -100,9 +98,8 @@ bool HeaderRecords::Open(const std::string& path, std::string& error) {
             DecodeIo2GeneralExtended(Io2Block(b, kBlockBytes), general);
             fileRecords_.push_back(Record("I/O System Two general extended header", "IO2GENEXTREC",
                                           &general, kIo2GeneralExtendedFields));
-            const auto lines = std::min<std::int64_t>(
-                static_cast<std::int64_t>(TextValue(general.LineDescriptionCount)),
-                kMaxLineDescriptions);
+            // One byte of the block: at most 255, each read where the file has it.
+            const auto lines = static_cast<std::int64_t>(TextValue(general.LineDescriptionCount));
             for (std::int64_t i = 0; i < lines; ++i) {
                 if (s->File.ReadAt(h.ExtendedHeaderOffset + kBlockBytes * (i + 1), b,
                                    kBlockBytes) != kBlockBytes)

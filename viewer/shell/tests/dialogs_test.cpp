@@ -263,10 +263,18 @@ TEST_F(SaveImage, NoFormatOrAFailedWriteIsReported) {
     ASSERT_EQ(prompts_.Messages.size(), 2u);
     EXPECT_TRUE(prompts_.Messages[1].startsWith(
         QString::fromStdString("Attempt to save" + bad + ".PNGfailed")));
+    // A metafile format kept in the settings: there is no encoder for it, and it says so.
+    for (int& f : settings_.ImageFormat) f = 0;
+    settings_.ImageFormat[1] = 1;  // EMF
+    EXPECT_FALSE(Save(0, folder_.Path("meta")));
+    ASSERT_EQ(prompts_.Messages.size(), 3u);
+    EXPECT_TRUE(prompts_.Messages[2].startsWith(
+        QString::fromStdString("Attempt to save" + folder_.Path("meta") + ".EMFfailed")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path("meta.EMF")));
     // A cancelled chooser ends the command with nothing written and no message.
     prompts_.OnDialog = [&](QDialog& d) { Press(d, ctl::SaveButton); };
     EXPECT_FALSE(SHOWSAVEIMAGE(nullptr, settings_, picture_, prompts_));
-    EXPECT_EQ(prompts_.Messages.size(), 2u);
+    EXPECT_EQ(prompts_.Messages.size(), 3u);
 }
 
 TEST(Printing, PrintsOneLandscapePdfPageWithTheStretchedPicture) {
