@@ -57,3 +57,11 @@ target_link_libraries(varnel-shots PRIVATE varnelui_core)
 if(TARGET shell_core_tests)
   target_link_libraries(shell_core_tests PRIVATE segdwriter)
 endif()
+
+# The exported choosers from C, in a process with no display: an answer, never a hang.
+add_executable(varnelui_without_display tests/without_display.c)
+target_link_libraries(varnelui_without_display PRIVATE varnelui)
+add_test(NAME varnelui_without_display
+  COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+          $<TARGET_FILE:varnelui_without_display>)
+set_tests_properties(varnelui_without_display PROPERTIES TIMEOUT 60)
