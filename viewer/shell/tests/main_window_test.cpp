@@ -136,6 +136,26 @@ TEST_F(MainWindowTest, OpenLoadsTheChosenFileAndDrawsIt) {
     EXPECT_EQ(prompts_.Asked.back().Folder.toStdString(), Shot().substr(0, Shot().rfind('/') + 1));
 }
 
+TEST_F(MainWindowTest, SortTracesReordersByLineAtOpen) {
+    // Lines 300 and 301 alternate: thirty runs of one trace each, two once sorted.
+    const std::string mixed = folder_->Path("mixed.segd");
+    testing::WriteShot(mixed, 30, 100, [](int t) { return 300.0 + t % 2; });
+    prompts_.OpenAnswers.push_back(QString::fromStdString(mixed));
+    Command(ctl::Open);
+    auto* combo = window_->ControlAs<QComboBox>(ctl::Groups);
+    EXPECT_EQ(combo->count(), 29);
+
+    window_->ControlAs<QCheckBox>(ctl::SortTraces)->setChecked(true);
+    prompts_.OpenAnswers.push_back(QString::fromStdString(mixed));
+    Command(ctl::Open);
+    ASSERT_TRUE(window_->File().FileLoaded);
+    EXPECT_EQ(window_->Settings().SortOn, 1);
+    EXPECT_EQ(window_->File().TraceInfo[15].LineNumber, 300.0f);
+    EXPECT_EQ(window_->File().TraceInfo[16].LineNumber, 301.0f);
+    EXPECT_EQ(combo->count(), 1);  // two groups: one entry, and the box is hidden
+    EXPECT_FALSE(combo->isVisible());
+}
+
 TEST_F(MainWindowTest, CancelledOrRejectedOpenKeepsTheFileOnDisplay) {
     prompts_.OpenAnswers.push_back({});
     Command(ctl::Open);
