@@ -326,7 +326,17 @@ TEST_F(MainWindowTest, PagingRunsWhileTheButtonIsHeldOneTraceAStep) {
     QTest::mouseClick(left, Qt::LeftButton);
     EXPECT_LE(window_->Page().PageLastTrace, last + 1);
     EXPECT_FALSE(window_->Paging());
-    // Held: one trace per step until the end of the file, then paging stops by itself.
+    // Held: one trace per step until the end of the file, then paging stops by itself; the
+    // picture is shown as it moves, not only at the end.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    window_->Surface()->installEventFilter(&counter);
+    const std::int32_t startLast = window_->Page().PageLastTrace;
     QTest::mousePress(left, Qt::LeftButton);
     EXPECT_TRUE(window_->Paging() || window_->Page().PageLastTrace == 30);
     std::int32_t previous = window_->Page().PageLastTrace;
@@ -337,6 +347,8 @@ TEST_F(MainWindowTest, PagingRunsWhileTheButtonIsHeldOneTraceAStep) {
     }
     EXPECT_EQ(window_->Page().PageLastTrace, 30);
     EXPECT_FALSE(window_->Paging());
+    EXPECT_GE(counter.paints, (30 - startLast) / 2);
+    window_->Surface()->removeEventFilter(&counter);
     QTest::mouseRelease(left, Qt::LeftButton);
     // "LEFT" at the last trace does nothing; "RIGHT" brings lower traces back until trace 1.
     QTest::mouseClick(left, Qt::LeftButton);
