@@ -35,8 +35,4 @@ struct CollectingSink : LoadSink {
 // Loads `path`, or fails with "Cannot load file PATH: reason".
 LoadResult LoadOrFail(const std::string& path, const LoadOptions& options = {});
 
-// A decoded field's text for showing: trailing blanks and NULs removed, other bytes outside
-// printable ASCII shown as '.'.
-std::string ShownText(std::string_view field);
-
 }  // namespace varnel::cli

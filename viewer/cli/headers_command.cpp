@@ -1,31 +1,17 @@
 // `varnel headers`: every header record the loader's decoders make of a file, field by
-// field, from the field-name tables kept beside the record types.
+// field, as the viewer's header window shows them (HeaderRecords).
 #include <algorithm>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
-#include "recorders/io_system_two.h"
-#include "recorders/io_system_two_record_fields.h"
-#include "recorders/sercel408_blocks.h"
-#include "recorders/sercel408_record_fields.h"
-#include "segd/record_field.h"
-#include "segd/record_file.h"
-#include "segd/segd_decoders.h"
-#include "segd/segd_record_fields.h"
-#include "segd/text_rules.h"
-#include "varnel/sercel.h"
+#include "segd/header_records.h"
 
 namespace varnel::cli {
 namespace {
-
-constexpr std::int64_t kBlockBytes = 32;
-constexpr std::int64_t kSercelHeaderBytes = 1024;
 
 struct HeadersOptions {
     std::string file;
@@ -38,25 +24,8 @@ class RecordPrinter {
   public:
     explicit RecordPrinter(bool json) : json_(json) {}
 
-    void Add(const std::string& label, const char* type, const void* rec,
-             std::span<const RecordFieldInfo> fields, std::int32_t trace = 0) {
-        if (json_) {
-            nlohmann::ordered_json r;
-            if (trace > 0) r["trace"] = trace;
-            r["record"] = type;
-            r["label"] = label;
-            nlohmann::ordered_json& values = r["fields"] = nlohmann::ordered_json::object();
-            for (const RecordFieldInfo& f : fields)
-                values[std::string(f.name)] = ShownText(FieldBytes(rec, f));
-            records_.push_back(std::move(r));
-            return;
-        }
-        std::size_t width = 0;
-        for (const RecordFieldInfo& f : fields) width = std::max(width, f.name.size());
-        std::cout << label << " (" << type << ")\n";
-        for (const RecordFieldInfo& f : fields)
-            std::cout << "  " << f.name << std::string(width - f.name.size() + 2, ' ')
-                      << ShownText(FieldBytes(rec, f)) << '\n';
+    void Add(const std::vector<ShownRecord>& records, std::int32_t trace = 0) {
+        for (const ShownRecord& r : records) Add(r, trace);
     }
 
     void Finish(const std::string& path) {
@@ -69,17 +38,28 @@ class RecordPrinter {
     }
 
   private:
+    void Add(const ShownRecord& rec, std::int32_t trace) {
+        if (json_) {
+            nlohmann::ordered_json r;
+            if (trace > 0) r["trace"] = trace;
+            r["record"] = rec.Type;
+            r["label"] = rec.Label;
+            nlohmann::ordered_json& values = r["fields"] = nlohmann::ordered_json::object();
+            for (const ShownField& f : rec.Fields) values[f.Name] = f.Value;
+            records_.push_back(std::move(r));
+            return;
+        }
+        std::size_t width = 0;
+        for (const ShownField& f : rec.Fields) width = std::max(width, f.Name.size());
+        std::cout << rec.Label << " (" << rec.Type << ")\n";
+        for (const ShownField& f : rec.Fields)
+            std::cout << "  " << f.Name << std::string(width - f.Name.size() + 2, ' ') << f.Value
+                      << '\n';
+    }
+
     bool json_;
     nlohmann::ordered_json records_ = nlohmann::ordered_json::array();
 };
-
-// Reads `n` bytes at `offset`, zero-padded to `size` (a decoder's fixed block size).
-std::vector<std::uint8_t> ReadPadded(const RecordFile& in, std::int64_t offset, std::int64_t n,
-                                     std::int64_t size) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(n, size)), 0);
-    in.ReadAt(offset, bytes.data(), static_cast<std::size_t>(n));
-    return bytes;
-}
 
 void ParseRange(const std::string& text, std::int32_t count, std::int32_t& first,
                 std::int32_t& last) {
@@ -98,118 +78,24 @@ void ParseRange(const std::string& text, std::int32_t count, std::int32_t& first
         Fail("--traces " + text + " is outside the record's traces 1-" + std::to_string(count), 2);
 }
 
-void GeneralAndChannelSets(RecordPrinter& out, const RecordHeaders& h, bool standard) {
-    out.Add("General header block 1", "GH1REC", &h.Gh1, kGH1Fields);
-    if (standard) out.Add("General header block 2", "GH2REC", &h.Gh2, kGH2Fields);
-    for (std::size_t k = 0; k < h.Gh3.size(); ++k)
-        out.Add("General header block " + std::to_string(k + 3), "GH3REC", &h.Gh3[k], kGH3Fields);
-    for (std::size_t i = 0; i < h.ChannelSets.size(); ++i)
-        out.Add("Channel set descriptor " + std::to_string(i + 1), "SCANTYPEREC", &h.ChannelSets[i],
-                kScanTypeFields);
-}
-
-void SercelHeaders(RecordPrinter& out, const RecordFile& in, const RecordHeaders& h, bool maker13) {
-    if (maker13 && h.ExtendedHeaderBytes == kSercelHeaderBytes) {
-        const auto bytes =
-            ReadPadded(in, h.ExtendedHeaderOffset, h.ExtendedHeaderBytes, kSercelHeaderBytes);
-        auto rec = std::make_unique<EXT408REC>();
-        std::memset(rec.get(), ' ', sizeof *rec);
-        SEGDDECODE408EXTENDEDHEADER(bytes.data(), rec.get());
-        out.Add("Extended header", "EXT408REC", rec.get(), kExt408Fields);
-    }
-    if (h.ExternalHeaderBytes > 0) {
-        const std::int64_t n = std::min(h.ExternalHeaderBytes, kSercelHeaderBytes);
-        const auto bytes = ReadPadded(in, h.ExternalHeaderOffset, n, kSercelHeaderBytes);
-        auto rec = std::make_unique<EXTERNAL408REC>();
-        std::memset(rec.get(), ' ', sizeof *rec);
-        SEGDDECODE408EXTERNALHEADER(bytes.data(), rec.get());
-        out.Add("External header (" + std::to_string(h.ExternalHeaderBytes) + " bytes)",
-                "EXTERNAL408REC", rec.get(), kExternal408Fields);
-    }
-}
-
-void IoSystemTwoHeaders(RecordPrinter& out, const RecordFile& in, const RecordHeaders& h) {
-    std::uint8_t b[kBlockBytes];
-    if (in.ReadAt(h.ExtendedHeaderOffset, b, kBlockBytes) != kBlockBytes) return;
-    IO2GENEXTREC general{};
-    DecodeIo2GeneralExtended(Io2Block(b, kBlockBytes), general);
-    out.Add("I/O System Two general extended header", "IO2GENEXTREC", &general,
-            kIo2GeneralExtendedFields);
-    const auto lines = static_cast<std::int64_t>(TextValue(general.LineDescriptionCount));
-    for (std::int64_t i = 0; i < lines; ++i) {
-        if (in.ReadAt(h.ExtendedHeaderOffset + kBlockBytes * (i + 1), b, kBlockBytes) !=
-            kBlockBytes)
-            return;
-        IO2LINEDESCREC line{};
-        DecodeIo2LineDescription(Io2Block(b, kBlockBytes), line);
-        out.Add("Line description block " + std::to_string(i + 1), "IO2LINEDESCREC", &line,
-                kIo2LineDescriptionFields);
-    }
-}
-
-// Extension blocks 2 to 7 are Sercel's own; block 1 is the standard receiver block.
-template <typename Rec, typename Decode>
-void SercelBlock(RecordPrinter& out, const std::uint8_t* block, int n, Decode decode,
-                 std::span<const RecordFieldInfo> fields, const char* type, std::int32_t t) {
-    Rec rec;
-    std::memset(&rec, ' ', sizeof rec);
-    decode(block, rec);
-    out.Add("Trace " + std::to_string(t) + " extension block " + std::to_string(n), type, &rec,
-            fields, t);
-}
-
-void Trace(RecordPrinter& out, const std::uint8_t* p, const LoadedFile& f, std::int32_t t) {
-    const std::string label = "Trace " + std::to_string(t) + " header";
-    if (f.HeaderLayout != 0) {
-        IO2DEMUXTRACEREC rec{};
-        DecodeIo2DemuxTrace(Io2TraceHeader(p, 20), rec);
-        out.Add(label, "IO2DEMUXTRACEREC", &rec, kIo2DemuxTraceFields, t);
-        return;
-    }
-    DEMUXTRACEREC rec{};
-    DecodeDemuxTraceHeader(p, rec);
-    out.Add(label, "DEMUXTRACEREC", &rec, kDemuxTraceFields, t);
-    const int blocks = std::min(f.TraceExtensionBlocks, f.ManufacturerNumber == 13 ? 7 : 1);
-    const std::uint8_t* b = p + 20;
-    // clang-format off
-    if (blocks >= 1) SercelBlock<TRACEEXT408B1REC>(out, b, 1, Decode408Block1, kTraceExt408Block1Fields, "TRACEEXT408B1REC", t);
-    if (blocks >= 2) SercelBlock<TRACEEXT408B2REC>(out, b + 32, 2, Decode408Block2, kTraceExt408Block2Fields, "TRACEEXT408B2REC", t);
-    if (blocks >= 3) SercelBlock<TRACEEXT408B3REC>(out, b + 64, 3, Decode408Block3, kTraceExt408Block3Fields, "TRACEEXT408B3REC", t);
-    if (blocks >= 4) SercelBlock<TRACEEXT408B4REC>(out, b + 96, 4, Decode408Block4, kTraceExt408Block4Fields, "TRACEEXT408B4REC", t);
-    if (blocks >= 5) SercelBlock<TRACEEXT408B5REC>(out, b + 128, 5, Decode408Block5, kTraceExt408Block5Fields, "TRACEEXT408B5REC", t);
-    if (blocks >= 6) SercelBlock<TRACEEXT408B6REC>(out, b + 160, 6, Decode408Block6, kTraceExt408Block6Fields, "TRACEEXT408B6REC", t);
-    if (blocks >= 7) SercelBlock<TRACEEXT408B7REC>(out, b + 192, 7, Decode408Block7, kTraceExt408Block7Fields, "TRACEEXT408B7REC", t);
-    // clang-format on
-}
-
 void Run(const HeadersOptions& o) {
-    RecordFile in;
+    HeaderRecords records;
     std::string error;
-    if (!in.Open(o.file, error)) Fail(error);
-    LoadedFile f;
-    RecordHeaders h;
-    CollectingSink sink;
-    std::int64_t position = READFILE(in, f, h, sink, error);
-    if (position < 0) Fail("Cannot load file " + o.file + ": " + error);
-    TraceGeometry g;
-    const bool tracesUsable = PlanTraces(in, f, h, position, sink, error, g);
+    if (!records.Open(o.file, error))
+        Fail(records.Rejected() ? "Cannot load file " + o.file + ": " + error : error);
+    const std::int32_t count = records.TraceCount();
     std::int32_t first = 1, last = 0;
-    if (tracesUsable) ParseRange(o.traces, f.TraceCount, first, last);
+    if (count > 0) ParseRange(o.traces, count, first, last);
 
     RecordPrinter out(o.json);
-    GeneralAndChannelSets(out, h, f.HeaderLayout != 1);
-    if (f.HeaderLayout == 1)
-        IoSystemTwoHeaders(out, in, h);
-    else
-        SercelHeaders(out, in, h, f.ManufacturerNumber == 13);
-    std::vector<std::uint8_t> head(static_cast<std::size_t>(g.HeadBytes));
+    out.Add(records.FileRecords());
     for (std::int32_t t = first; t <= last; ++t) {
-        const std::int64_t at = g.FirstTraceOffset + (t - 1) * g.TraceBytes;
-        if (in.ReadAt(at, head.data(), head.size()) != head.size()) break;
-        Trace(out, head.data(), f, t);
+        const std::vector<ShownRecord> trace = records.TraceRecords(t);
+        if (trace.empty()) break;  // the file ends early
+        out.Add(trace, t);
     }
     out.Finish(o.file);
-    if (!tracesUsable) Fail("Cannot read the traces of " + o.file + ": " + error);
+    if (count == 0) Fail("Cannot read the traces of " + o.file + ": " + records.TraceError());
 }
 
 }  // namespace

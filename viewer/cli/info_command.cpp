@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "segd/header_records.h"
 #include "segd/record_field.h"
 #include "segd/text_rules.h"
 

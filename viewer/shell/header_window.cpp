@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "shell/core/header_records.h"
+#include "segd/header_records.h"
 
 namespace varnel {
 

@@ -1,6 +1,6 @@
 // The header records the viewer's header window shows, for the three header layouts and for
 // files it cannot use.
-#include "shell/core/header_records.h"
+#include "segd/header_records.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,11 +81,15 @@ TEST_F(HeaderRecordsTest, IoSystemTwoRecordShowsItsExtendedBlocks) {
 TEST_F(HeaderRecordsTest, UnusableFilesSayWhy) {
     HeaderRecords h;
     std::string error;
+    // A file that cannot be opened, then one whose headers are rejected: the command line
+    // words the two differently.
     EXPECT_FALSE(h.Open((dir_ / "missing.segd").string(), error));
     EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(h.Rejected());
     error.clear();
     EXPECT_FALSE(h.Open(Write("short.segd", {0x12, 0x34}), error));
     EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(h.Rejected());
     EXPECT_TRUE(h.FileRecords().empty());
     EXPECT_EQ(h.TraceCount(), 0);
     // Headers that promise traces the file does not hold: the file's records, no traces.
@@ -93,6 +97,8 @@ TEST_F(HeaderRecordsTest, UnusableFilesSayWhy) {
     spec.truncateAt = segdwriter::MapRecord(spec).firstTrace + 10;
     if (h.Open(Write("cut.segd", segdwriter::ComposeRecord(spec)), error)) {
         EXPECT_FALSE(h.FileRecords().empty());
+        EXPECT_EQ(h.TraceCount(), 0);
+        EXPECT_FALSE(h.TraceError().empty());
         EXPECT_TRUE(h.TraceRecords(1).empty());
     }
 }

@@ -1,4 +1,4 @@
-#include "shell/core/header_records.h"
+#include "segd/header_records.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,12 +18,7 @@
 
 namespace varnel {
 
-namespace {
-
-constexpr std::int64_t kBlockBytes = 32;
-constexpr std::int64_t kSercelHeaderBytes = 1024;
-
-std::string Shown(std::string_view field) {
+std::string ShownText(std::string_view field) {
     std::size_t n = field.size();
     while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
     std::string text(field.substr(0, n));
@@ -32,12 +27,17 @@ std::string Shown(std::string_view field) {
     return text;
 }
 
+namespace {
+
+constexpr std::int64_t kBlockBytes = 32;
+constexpr std::int64_t kSercelHeaderBytes = 1024;
+
 ShownRecord Record(std::string label, const char* type, const void* rec,
                    std::span<const RecordFieldInfo> fields) {
     ShownRecord r{std::move(label), type, {}};
     r.Fields.reserve(fields.size());
     for (const RecordFieldInfo& f : fields)
-        r.Fields.push_back({std::string(f.name), Shown(FieldBytes(rec, f))});
+        r.Fields.push_back({std::string(f.name), ShownText(FieldBytes(rec, f))});
     return r;
 }
 
@@ -70,14 +70,16 @@ HeaderRecords::~HeaderRecords() = default;
 bool HeaderRecords::Open(const std::string& path, std::string& error) {
     s_.reset();
     fileRecords_.clear();
+    rejected_ = false;
+    traceError_.clear();
     auto s = std::make_unique<State>();
     if (!s->File.Open(path, error)) return false;
     QuietSink sink;
     const std::int64_t position = READFILE(s->File, s->Geometry, s->Headers, sink, error);
-    if (position < 0) return false;
-    std::string traceError;
+    rejected_ = position < 0;
+    if (rejected_) return false;
     s->TracesUsable =
-        PlanTraces(s->File, s->Geometry, s->Headers, position, sink, traceError, s->Traces);
+        PlanTraces(s->File, s->Geometry, s->Headers, position, sink, traceError_, s->Traces);
 
     const RecordHeaders& h = s->Headers;
     const LoadedFile& f = s->Geometry;
