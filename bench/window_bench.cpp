@@ -18,27 +18,6 @@ namespace {
 
 using namespace varnel;
 
-// Answers nothing and shows nothing: the benchmark never waits on a dialog.
-class SilentPrompts : public Prompts {
-  public:
-    void Message(QWidget*, const QString&) override {}
-    QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString SaveFile(QWidget*, const QString&, const QString&, const QString&,
-                     const QString&) override {
-        return {};
-    }
-    std::optional<QColor> Colour(QWidget*, const QColor&, bool) override { return {}; }
-    bool Printer(QWidget*, QPrinter&) override { return false; }
-    int Run(QDialog&) override { return 0; }
-    bool OpenUrl(const QUrl&) override { return false; }
-    bool StartDetached(const QString&, const QStringList&) override { return false; }
-};
-
 struct Rig {
     Rig() {
         static int argc = 1;
@@ -55,7 +34,7 @@ struct Rig {
         if (!window->OpenPath(QStringLiteral(VARNEL_DEMO_RECORD))) std::abort();
         window->Surface()->repaint();
     }
-    SilentPrompts prompts;
+    SilentPrompts prompts;  // the benchmark never waits on a dialog
     std::string settings = (std::filesystem::temp_directory_path() / "window_bench.def").string();
     std::unique_ptr<MainWindow> window;
 };

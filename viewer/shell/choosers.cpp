@@ -192,26 +192,12 @@ int32_t SELECTCOLOUR(void* owner, const int32_t* initialColour, const int32_t* f
 
 int32_t SHELLTONOTEPAD(const char* path) {
     // Without widgets the two messages still reach the user, on standard error.
-    class StderrMessages : public varnel::Prompts {
+    class StderrMessages : public varnel::SilentPrompts {
       public:
         explicit StderrMessages(varnel::Prompts& inner) : inner_(inner) {}
         void Message(QWidget*, const QString& text) override {
             std::cerr << "SHELLTONOTEPAD: " << text.toStdString() << '\n';
         }
-        QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override {
-            return {};
-        }
-        QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
-            return {};
-        }
-        QString SaveFile(QWidget*, const QString&, const QString&, const QString&,
-                         const QString&) override {
-            return {};
-        }
-        std::optional<QColor> Colour(QWidget*, const QColor&, bool) override { return {}; }
-        bool Printer(QWidget*, QPrinter&) override { return false; }
-        int Run(QDialog&) override { return 0; }
-        bool OpenUrl(const QUrl&) override { return false; }
         bool StartDetached(const QString& program, const QStringList& arguments) override {
             return inner_.StartDetached(program, arguments);
         }

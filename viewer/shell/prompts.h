@@ -48,6 +48,29 @@ class Prompts {
     virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
 };
 
+// Prompts that show nothing and answer as a user who cancels everything: each chooser is
+// cancelled, each dialog rejected, nothing is opened or started. A class that answers only
+// some prompts itself derives from this one.
+class SilentPrompts : public Prompts {
+  public:
+    void Message(QWidget*, const QString&) override {}
+    QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString SaveFile(QWidget*, const QString&, const QString&, const QString&,
+                     const QString&) override {
+        return {};
+    }
+    std::optional<QColor> Colour(QWidget*, const QColor&, bool) override { return {}; }
+    bool Printer(QWidget*, QPrinter&) override { return false; }
+    int Run(QDialog&) override { return 0; }  // QDialog::Rejected
+    bool OpenUrl(const QUrl&) override { return false; }
+    bool StartDetached(const QString&, const QStringList&) override { return false; }
+};
+
 // The prompts in force: the Qt ones unless a test has put others in place.
 Prompts& CurrentPrompts();
 // Puts `prompts` in place (not owned); nullptr brings the Qt ones back.

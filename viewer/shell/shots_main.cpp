@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QPrinter>
 #include <QStringList>
 #include <QUrl>
 #include <filesystem>
@@ -31,7 +30,7 @@ bool Save(QWidget& w, const QString& file) {
 }
 
 // Shows each dialog long enough to photograph it, then closes it unchanged.
-class Photographer : public Prompts {
+class Photographer : public SilentPrompts {
   public:
     explicit Photographer(QString folder) : folder_(std::move(folder)) {}
     QString Next;  // the file name of the next dialog's picture
@@ -40,18 +39,6 @@ class Photographer : public Prompts {
     void Message(QWidget*, const QString& text) override {
         std::cerr << "varnel-shots: " << text.toStdString() << '\n';
     }
-    QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString SaveFile(QWidget*, const QString&, const QString&, const QString&,
-                     const QString&) override {
-        return {};
-    }
-    std::optional<QColor> Colour(QWidget*, const QColor&, bool) override { return {}; }
-    bool Printer(QWidget*, QPrinter&) override { return false; }
     int Run(QDialog& dialog) override {
         dialog.show();
         Ok = Save(dialog, folder_ + QLatin1Char('/') + Next) && Ok;
@@ -59,7 +46,6 @@ class Photographer : public Prompts {
         return QDialog::Rejected;
     }
     bool OpenUrl(const QUrl&) override { return true; }
-    bool StartDetached(const QString&, const QStringList&) override { return false; }
 
   private:
     QString folder_;
