@@ -67,11 +67,11 @@ void KissRealRoundTrip(benchmark::State& state) {
     kiss_fftr_cfg fwd = kiss_fftr_alloc(int(n), 0, nullptr, nullptr);
     kiss_fftr_cfg inv = kiss_fftr_alloc(int(n), 1, nullptr, nullptr);
     std::vector<float> x = Signal(n);
-    std::vector<kiss_fft_cpx> spec(n / 2 + 1);
+    std::vector<kiss_fft_cpx> plan(n / 2 + 1);
     const float scale = 1.0f / float(n);
     for (auto _ : state) {
-        kiss_fftr(fwd, x.data(), spec.data());
-        kiss_fftri(inv, spec.data(), x.data());
+        kiss_fftr(fwd, x.data(), plan.data());
+        kiss_fftri(inv, plan.data(), x.data());
         for (std::size_t i = 0; i < n; ++i) x[i] *= scale;
         benchmark::DoNotOptimize(x.data());
     }

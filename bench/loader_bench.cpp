@@ -78,17 +78,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    segdwriter::RecordSpec spec = segdwriter::SercelSpec(traces, samples, 3);
-    spec.samples = [](int t, std::span<float> out) {
+    segdwriter::RecordPlan plan = segdwriter::SercelPlan(traces, samples, 3);
+    plan.samples = [](int t, std::span<float> out) {
         for (std::size_t s = 0; s < out.size(); ++s)
             out[s] =
                 static_cast<float>(((t * 7919 + static_cast<int>(s) * 104729) % 20001) - 10000);
     };
-    const std::uint64_t size = segdwriter::MapRecord(spec).size;
+    const std::uint64_t size = segdwriter::MapRecord(plan).size;
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) != size) {
         std::printf("writing %s (%.2f GB)...\n", path.c_str(), size / 1e9);
-        segdwriter::WriteRecordFile(spec, path);
+        segdwriter::WriteRecordFile(plan, path);
     }
     const std::string cat = "cat '" + path + "' > /dev/null";
     if (std::system(cat.c_str()) != 0) return 1;  // into the page cache

@@ -21,28 +21,28 @@ class CountingSink : public segdwriter::ByteSink {
     uint64_t total = 0;
 };
 
-void Run(benchmark::State& state, const segdwriter::RecordSpec& spec) {
+void Run(benchmark::State& state, const segdwriter::RecordPlan& plan) {
     uint64_t bytes = 0;
     for (auto _ : state) {
         CountingSink sink;
-        segdwriter::WriteRecord(spec, sink);
+        segdwriter::WriteRecord(plan, sink);
         bytes += sink.total;
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
 void BM_ComposeConstant(benchmark::State& state) {
-    segdwriter::RecordSpec spec = segdwriter::SercelSpec(240, 5001, 3);
-    spec.formatCode = static_cast<uint16_t>(state.range(0));
-    spec.samples = [](int t, std::span<float> out) { std::fill(out.begin(), out.end(), float(t)); };
-    Run(state, spec);
+    segdwriter::RecordPlan plan = segdwriter::SercelPlan(240, 5001, 3);
+    plan.formatCode = static_cast<uint16_t>(state.range(0));
+    plan.samples = [](int t, std::span<float> out) { std::fill(out.begin(), out.end(), float(t)); };
+    Run(state, plan);
 }
 BENCHMARK(BM_ComposeConstant)
     ->Arg(segdwriter::kFormatFloat)
     ->Arg(segdwriter::kFormatInt24)
     ->Unit(benchmark::kMillisecond);
 
-void BM_ComposeShot(benchmark::State& state) { Run(state, segdwriter::DemoShotSpec()); }
+void BM_ComposeShot(benchmark::State& state) { Run(state, segdwriter::DemoShotPlan()); }
 BENCHMARK(BM_ComposeShot)->Unit(benchmark::kMillisecond);
 
 }  // namespace

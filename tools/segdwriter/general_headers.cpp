@@ -12,7 +12,7 @@ using namespace detail;
 
 namespace {
 
-bool FileNumberExpanded(const RecordSpec& spec) { return spec.fileNumber > 9999; }
+bool FileNumberExpanded(const RecordPlan& plan) { return plan.fileNumber > 9999; }
 
 uint8_t BaseScanIntervalByte(int intervalUs) {
     // The byte counts sixteenths of a millisecond.
@@ -33,82 +33,82 @@ void PutCountOrFF(uint8_t* p, bool inBlock2, int count, std::string_view field) 
 
 }  // namespace
 
-Block GeneralHeaderBlock1(const RecordSpec& spec) {
+Block GeneralHeaderBlock1(const RecordPlan& plan) {
     Block b{};
     uint8_t* p = b.data();
-    if (FileNumberExpanded(spec)) {
+    if (FileNumberExpanded(plan)) {
         p[0] = p[1] = 0xFF;
     } else {
-        PutBcd(p, 0, 4, spec.fileNumber, "file number");
+        PutBcd(p, 0, 4, plan.fileNumber, "file number");
     }
-    PutBinary(p + 2, 2, spec.formatCode, "format code");
-    PutBcd(p + 4, 0, 12, spec.generalConstants, "general constants");
-    PutBcd(p + 10, 0, 2, static_cast<uint64_t>(spec.year), "year");
-    PutNibble(p + 11, 0, AdditionalBlocks(spec));
-    if (AdditionalBlocks(spec) > 15) throw std::invalid_argument("additional blocks: above 15");
-    PutBcd(p + 11, 1, 3, static_cast<uint64_t>(spec.dayOfYear), "day of year");
-    PutBcd(p + 13, 0, 2, static_cast<uint64_t>(spec.hour), "hour");
-    PutBcd(p + 14, 0, 2, static_cast<uint64_t>(spec.minute), "minute");
-    PutBcd(p + 15, 0, 2, static_cast<uint64_t>(spec.second), "second");
-    PutBcd(p + 16, 0, 2, static_cast<uint64_t>(spec.manufacturer), "manufacturer code");
-    PutBcd(p + 17, 0, 4, static_cast<uint64_t>(spec.manufacturerSerial), "manufacturer serial");
-    p[22] = BaseScanIntervalByte(spec.sampleIntervalUs);
-    PutNibble(p + 25, 0, spec.recordType);
-    if (spec.layout == Layout::kIoSystemTwo) {
-        PutBcd(p + 25, 1, 3, static_cast<uint64_t>(RecordLengthCode(spec)), "record length");
+    PutBinary(p + 2, 2, plan.formatCode, "format code");
+    PutBcd(p + 4, 0, 12, plan.generalConstants, "general constants");
+    PutBcd(p + 10, 0, 2, static_cast<uint64_t>(plan.year), "year");
+    PutNibble(p + 11, 0, AdditionalBlocks(plan));
+    if (AdditionalBlocks(plan) > 15) throw std::invalid_argument("additional blocks: above 15");
+    PutBcd(p + 11, 1, 3, static_cast<uint64_t>(plan.dayOfYear), "day of year");
+    PutBcd(p + 13, 0, 2, static_cast<uint64_t>(plan.hour), "hour");
+    PutBcd(p + 14, 0, 2, static_cast<uint64_t>(plan.minute), "minute");
+    PutBcd(p + 15, 0, 2, static_cast<uint64_t>(plan.second), "second");
+    PutBcd(p + 16, 0, 2, static_cast<uint64_t>(plan.manufacturer), "manufacturer code");
+    PutBcd(p + 17, 0, 4, static_cast<uint64_t>(plan.manufacturerSerial), "manufacturer serial");
+    p[22] = BaseScanIntervalByte(plan.sampleIntervalUs);
+    PutNibble(p + 25, 0, plan.recordType);
+    if (plan.layout == Layout::kIoSystemTwo) {
+        PutBcd(p + 25, 1, 3, static_cast<uint64_t>(RecordLengthCode(plan)), "record length");
     } else {
         p[25] |= 0x0F;  // "FFF": the record length is in block 2
         p[26] = 0xFF;
     }
     p[27] = 0x01;  // one scan type
-    PutCountOrFF(p + 28, ChannelSetCountInBlock2(spec), static_cast<int>(spec.channelSets.size()),
+    PutCountOrFF(p + 28, ChannelSetCountInBlock2(plan), static_cast<int>(plan.channelSets.size()),
                  "channel sets per scan type");
-    PutCountOrFF(p + 30, ExtendedCountInBlock2(spec), ExtendedHeaderBlockCount(spec),
+    PutCountOrFF(p + 30, ExtendedCountInBlock2(plan), ExtendedHeaderBlockCount(plan),
                  "extended header blocks");
-    PutCountOrFF(p + 31, ExternalCountInBlock2(spec), spec.externalHeaderBlocks,
+    PutCountOrFF(p + 31, ExternalCountInBlock2(plan), plan.externalHeaderBlocks,
                  "external header blocks");
     return b;
 }
 
-Block GeneralHeaderBlock2(const RecordSpec& spec) {
+Block GeneralHeaderBlock2(const RecordPlan& plan) {
     Block b{};
     uint8_t* p = b.data();
-    PutBinary(p, 3, spec.fileNumber, "expanded file number");
-    if (ChannelSetCountInBlock2(spec)) {
-        PutBinary(p + 3, 2, static_cast<int64_t>(spec.channelSets.size()), "channel sets");
+    PutBinary(p, 3, plan.fileNumber, "expanded file number");
+    if (ChannelSetCountInBlock2(plan)) {
+        PutBinary(p + 3, 2, static_cast<int64_t>(plan.channelSets.size()), "channel sets");
     }
-    if (ExtendedCountInBlock2(spec)) {
-        PutBinary(p + 5, 2, ExtendedHeaderBlockCount(spec), "extended header blocks");
+    if (ExtendedCountInBlock2(plan)) {
+        PutBinary(p + 5, 2, ExtendedHeaderBlockCount(plan), "extended header blocks");
     }
-    if (ExternalCountInBlock2(spec)) {
-        PutBinary(p + 7, 2, spec.externalHeaderBlocks, "external header blocks");
+    if (ExternalCountInBlock2(plan)) {
+        PutBinary(p + 7, 2, plan.externalHeaderBlocks, "external header blocks");
     }
-    p[10] = spec.revision[0];
-    p[11] = spec.revision[1];
-    if (spec.layout == Layout::kMaker77) {
-        const double intervals = spec.recordLengthMs * 1000.0 / spec.sampleIntervalUs;
+    p[10] = plan.revision[0];
+    p[11] = plan.revision[1];
+    if (plan.layout == Layout::kMaker77) {
+        const double intervals = plan.recordLengthMs * 1000.0 / plan.sampleIntervalUs;
         PutBcd(p + 14, 0, 6, static_cast<uint64_t>(std::lround(intervals)), "record length");
-    } else if (spec.layout == Layout::kExtendedLength) {
-        PutBinary(p + 14, 3, spec.recordLengthMs, "extended record length");
+    } else if (plan.layout == Layout::kExtendedLength) {
+        PutBinary(p + 14, 3, plan.recordLengthMs, "extended record length");
     }
     p[18] = 2;
     return b;
 }
 
-Block GeneralHeaderBlock3(const RecordSpec& spec, int blockNumber) {
+Block GeneralHeaderBlock3(const RecordPlan& plan, int blockNumber) {
     Block b{};
     uint8_t* p = b.data();
-    PutBinary(p, 3, spec.fileNumber, "expanded file number");
-    PutFixed(p + 3, spec.sourceLine, "source line");
-    PutFixed(p + 8, spec.sourcePoint, "source point");
-    PutBinary(p + 13, 1, spec.sourcePointIndex, "source point index");
+    PutBinary(p, 3, plan.fileNumber, "expanded file number");
+    PutFixed(p + 3, plan.sourceLine, "source line");
+    PutFixed(p + 8, plan.sourcePoint, "source point");
+    PutBinary(p + 13, 1, plan.sourcePointIndex, "source point index");
     PutBinary(p + 18, 1, blockNumber, "block number");
     p[19] = 1;  // source set
     return b;
 }
 
-Block ChannelSetDescriptor(const RecordSpec& spec, int set) {
-    const ChannelSet& s = spec.channelSets.at(static_cast<size_t>(set));
+Block ChannelSetDescriptor(const RecordPlan& plan, int set) {
+    const ChannelSet& s = plan.channelSets.at(static_cast<size_t>(set));
     Block b{};
     uint8_t* p = b.data();
     const int number = set + 1;
@@ -121,9 +121,9 @@ Block ChannelSetDescriptor(const RecordSpec& spec, int set) {
     }
     const int endMs = s.endMs >= 0
                           ? s.endMs
-                          : (spec.layout == Layout::kIoSystemTwo
-                                 ? static_cast<int>(std::lround(RecordLengthCode(spec) * 102.4))
-                                 : static_cast<int>(spec.recordLengthMs));
+                          : (plan.layout == Layout::kIoSystemTwo
+                                 ? static_cast<int>(std::lround(RecordLengthCode(plan) * 102.4))
+                                 : static_cast<int>(plan.recordLengthMs));
     PutBinary(p + 2, 2, s.startMs / 2, "channel set start time");  // 2 ms units
     PutBinary(p + 4, 2, endMs / 2, "channel set end time");
     PutBcd(p + 8, 0, 4, static_cast<uint64_t>(s.channels), "channel count");
@@ -166,22 +166,22 @@ void AppendIoSystemTwoBlocks(std::vector<uint8_t>& out, const IoSystemTwoBlocks&
 
 }  // namespace
 
-std::vector<uint8_t> HeaderBytes(const RecordSpec& spec) {
+std::vector<uint8_t> HeaderBytes(const RecordPlan& plan) {
     std::vector<uint8_t> out;
     auto append = [&out](const Block& b) { out.insert(out.end(), b.begin(), b.end()); };
-    append(GeneralHeaderBlock1(spec));
-    const int additional = AdditionalBlocks(spec);
-    if (additional >= 1) append(GeneralHeaderBlock2(spec));
-    for (int k = 3; k <= additional + 1; ++k) append(GeneralHeaderBlock3(spec, k));
-    for (size_t i = 0; i < spec.channelSets.size(); ++i) {
-        append(ChannelSetDescriptor(spec, static_cast<int>(i)));
+    append(GeneralHeaderBlock1(plan));
+    const int additional = AdditionalBlocks(plan);
+    if (additional >= 1) append(GeneralHeaderBlock2(plan));
+    for (int k = 3; k <= additional + 1; ++k) append(GeneralHeaderBlock3(plan, k));
+    for (size_t i = 0; i < plan.channelSets.size(); ++i) {
+        append(ChannelSetDescriptor(plan, static_cast<int>(i)));
     }
-    if (spec.layout == Layout::kIoSystemTwo) {
-        AppendIoSystemTwoBlocks(out, spec.ioBlocks);
+    if (plan.layout == Layout::kIoSystemTwo) {
+        AppendIoSystemTwoBlocks(out, plan.ioBlocks);
     } else {
-        AppendSized(out, spec.extendedHeader, spec.extendedHeaderBlocks);
+        AppendSized(out, plan.extendedHeader, plan.extendedHeaderBlocks);
     }
-    AppendSized(out, spec.externalHeader, spec.externalHeaderBlocks);
+    AppendSized(out, plan.externalHeader, plan.externalHeaderBlocks);
     return out;
 }
 

@@ -57,23 +57,23 @@ int main(int argc, char** argv) {
         if (app.count(shape) > 0) demo = false;
     }
     try {
-        segdwriter::RecordSpec spec;
+        segdwriter::RecordPlan plan;
         if (demo) {
-            spec = segdwriter::DemoShotSpec(shot.seed);
+            plan = segdwriter::DemoShotPlan(shot.seed);
         } else {
             shot.seismicTraces = traces > 0 ? traces : 240;
             shot.layout = layouts.at(layout);
             // 8058 names the code's digits, which the header stores as BCD: 0x8058.
             shot.formatCode = static_cast<uint16_t>(std::stoi(std::to_string(format), nullptr, 16));
-            spec = segdwriter::SyntheticShotSpec(shot);
+            plan = segdwriter::SyntheticShotPlan(shot);
         }
-        if (truncate >= 0) spec.truncateAt = static_cast<uint64_t>(truncate);
-        segdwriter::WriteRecordFile(spec, output);
+        if (truncate >= 0) plan.truncateAt = static_cast<uint64_t>(truncate);
+        segdwriter::WriteRecordFile(plan, output);
         if (!quiet) {
-            const segdwriter::RecordMap map = segdwriter::MapRecord(spec);
-            const uint64_t size = spec.truncateAt ? std::min(map.size, *spec.truncateAt) : map.size;
+            const segdwriter::RecordMap map = segdwriter::MapRecord(plan);
+            const uint64_t size = plan.truncateAt ? std::min(map.size, *plan.truncateAt) : map.size;
             std::printf("%s: %d traces x %d samples, %llu bytes\n", output.c_str(),
-                        spec.traceCount(), map.samplesPerTrace,
+                        plan.traceCount(), map.samplesPerTrace,
                         static_cast<unsigned long long>(size));
         }
     } catch (const std::exception& e) {

@@ -25,13 +25,13 @@ std::vector<ChannelSet> Sets(int seismic, int aux, int extensionBlocks) {
     return sets;
 }
 
-void NumberTraces(RecordSpec& spec) {
-    spec.traces.resize(static_cast<size_t>(spec.traceCount()));
+void NumberTraces(RecordPlan& plan) {
+    plan.traces.resize(static_cast<size_t>(plan.traceCount()));
     int seismic = 0;
-    for (int t = 0; t < spec.traceCount(); ++t) {
-        TraceSpec& trace = spec.traces[static_cast<size_t>(t)];
-        const TracePlace place = Locate(spec, t);
-        const bool aux = spec.channelSets[static_cast<size_t>(place.set)].type == kAuxiliary;
+    for (int t = 0; t < plan.traceCount(); ++t) {
+        TracePlan& trace = plan.traces[static_cast<size_t>(t)];
+        const TracePlace place = Locate(plan, t);
+        const bool aux = plan.channelSets[static_cast<size_t>(place.set)].type == kAuxiliary;
         trace.receiverLine = aux ? 0 : 1;
         trace.receiverPoint = aux ? place.channel : ++seismic;
     }
@@ -39,57 +39,57 @@ void NumberTraces(RecordSpec& spec) {
 
 }  // namespace
 
-RecordSpec SercelSpec(int seismic, int samples, int aux) {
+RecordPlan SercelPlan(int seismic, int samples, int aux) {
     if (samples < 1) throw std::invalid_argument("a Sercel record holds at least one sample");
-    RecordSpec spec;
-    spec.recordLengthMs = static_cast<uint32_t>(samples - 1);
-    spec.channelSets = Sets(seismic, aux, 7);
-    NumberTraces(spec);
-    return spec;
+    RecordPlan plan;
+    plan.recordLengthMs = static_cast<uint32_t>(samples - 1);
+    plan.channelSets = Sets(seismic, aux, 7);
+    NumberTraces(plan);
+    return plan;
 }
 
-RecordSpec Maker77Spec(int traces, int samples, int maker) {
-    RecordSpec spec;
-    spec.layout = Layout::kMaker77;
-    spec.manufacturer = maker;
-    spec.generalConstants = 0;
-    spec.recordLengthMs = static_cast<uint32_t>(samples);  // samples intervals of 1 ms
-    spec.channelSets = Sets(traces, 0, 0);
-    NumberTraces(spec);
-    return spec;
+RecordPlan Maker77Plan(int traces, int samples, int maker) {
+    RecordPlan plan;
+    plan.layout = Layout::kMaker77;
+    plan.manufacturer = maker;
+    plan.generalConstants = 0;
+    plan.recordLengthMs = static_cast<uint32_t>(samples);  // samples intervals of 1 ms
+    plan.channelSets = Sets(traces, 0, 0);
+    NumberTraces(plan);
+    return plan;
 }
 
-RecordSpec IoSystemTwoSpec(int traces, int recordLengthCode, int intervalUs) {
-    RecordSpec spec;
-    spec.layout = Layout::kIoSystemTwo;
-    spec.manufacturer = 18;
-    spec.generalConstants = 0;
-    spec.revision = {1, 0};
-    spec.sampleIntervalUs = intervalUs;
-    spec.recordLengthCode = recordLengthCode;
-    spec.channelSets = Sets(traces, 0, 0);
-    NumberTraces(spec);
-    return spec;
+RecordPlan IoSystemTwoPlan(int traces, int recordLengthCode, int intervalUs) {
+    RecordPlan plan;
+    plan.layout = Layout::kIoSystemTwo;
+    plan.manufacturer = 18;
+    plan.generalConstants = 0;
+    plan.revision = {1, 0};
+    plan.sampleIntervalUs = intervalUs;
+    plan.recordLengthCode = recordLengthCode;
+    plan.channelSets = Sets(traces, 0, 0);
+    NumberTraces(plan);
+    return plan;
 }
 
 std::vector<uint8_t> SercelRecord(int seismic, int samples,
                                   const std::function<float(int, int)>& value) {
-    RecordSpec spec = SercelSpec(seismic, samples);
-    spec.samples = [&value](int t, std::span<float> out) {
+    RecordPlan plan = SercelPlan(seismic, samples);
+    plan.samples = [&value](int t, std::span<float> out) {
         for (size_t s = 0; s < out.size(); ++s) out[s] = value(t, static_cast<int>(s));
     };
-    return ComposeRecord(spec);
+    return ComposeRecord(plan);
 }
 
 std::vector<uint8_t> SercelRecord(const std::vector<std::vector<float>>& traces) {
     size_t samples = 1;
     for (const auto& t : traces) samples = std::max(samples, t.size());
-    RecordSpec spec = SercelSpec(static_cast<int>(traces.size()), static_cast<int>(samples));
-    for (size_t t = 0; t < traces.size(); ++t) spec.traces[t].samples = traces[t];
-    return ComposeRecord(spec);
+    RecordPlan plan = SercelPlan(static_cast<int>(traces.size()), static_cast<int>(samples));
+    for (size_t t = 0; t < traces.size(); ++t) plan.traces[t].samples = traces[t];
+    return ComposeRecord(plan);
 }
 
-std::vector<uint8_t> SercelExtendedHeader(const RecordSpec& spec, const SercelShot& shot) {
+std::vector<uint8_t> SercelExtendedHeader(const RecordPlan& plan, const SercelShot& shot) {
     std::vector<uint8_t> h(1024, 0);
     // Positions are 1-based, as the recorder's documentation counts them.
     auto u32 = [&h](int pos, int64_t v) { PutBinary(&h[pos - 1], 4, v, "extended header"); };
@@ -98,22 +98,22 @@ std::vector<uint8_t> SercelExtendedHeader(const RecordSpec& spec, const SercelSh
             h[pos - 1 + i] = i < static_cast<int>(s.size()) ? s[i] : ' ';
     };
     int aux = 0, seis = 0;
-    for (const ChannelSet& s : spec.channelSets) (s.type == kAuxiliary ? aux : seis) += s.channels;
-    TraceSpec firstSeis;
-    for (int t = 0; t < spec.traceCount(); ++t) {
-        if (spec.channelSets[static_cast<size_t>(Locate(spec, t).set)].type == kSeismic) {
-            firstSeis = ResolvedTrace(spec, t);
+    for (const ChannelSet& s : plan.channelSets) (s.type == kAuxiliary ? aux : seis) += s.channels;
+    TracePlan firstSeis;
+    for (int t = 0; t < plan.traceCount(); ++t) {
+        if (plan.channelSets[static_cast<size_t>(Locate(plan, t).set)].type == kSeismic) {
+            firstSeis = ResolvedTrace(plan, t);
             break;
         }
     }
-    u32(1, spec.recordLengthMs);
-    u32(5, spec.sampleIntervalUs);
+    u32(1, plan.recordLengthMs);
+    u32(5, plan.sampleIntervalUs);
     u32(9, aux + seis);
     u32(13, aux);
     u32(17, seis);
     u32(25, seis);  // live seismic traces
     u32(29, shot.sourceType);
-    u32(33, SamplesWritten(spec));
+    u32(33, SamplesWritten(plan));
     u32(37, shot.shotNumber);
     u32(49, static_cast<int64_t>(firstSeis.receiverLine));
     u32(53, static_cast<int64_t>(firstSeis.receiverPoint.value_or(1)));
@@ -123,7 +123,7 @@ std::vector<uint8_t> SercelExtendedHeader(const RecordSpec& spec, const SercelSh
     u32(97, 1);   // no noise elimination
     u32(141, 1);  // raw data
     u32(401, 1);  // stacking fold
-    u32(485, spec.recordLengthMs);
+    u32(485, plan.recordLengthMs);
     u32(501, shot.sweepLengthMs);
     u32(505, shot.sweepLengthMs);
     u32(509, 1);  // acquisition number
@@ -136,7 +136,7 @@ std::vector<uint8_t> SercelExtendedHeader(const RecordSpec& spec, const SercelSh
     PutDouble(&h[580], shot.sourceNorthing);
     PutFloat(&h[588], shot.sourceElevation);
     u32(597, 1000);  // files per tape
-    u32(601, spec.fileNumber);
+    u32(601, plan.fileNumber);
     text(605, 160, "");
     u32(765, 1);  // 0.8 minimum phase filter
     return h;

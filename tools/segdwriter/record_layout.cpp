@@ -9,29 +9,29 @@ namespace segdwriter {
 
 using namespace detail;
 
-int RecordSpec::traceCount() const {
+int RecordPlan::traceCount() const {
     int n = 0;
     for (const ChannelSet& s : channelSets) n += s.channels;
     return n;
 }
 
-int LoaderSamplesPerTrace(const RecordSpec& spec) {
-    const double intervalMs = spec.sampleIntervalUs / 1000.0;
+int LoaderSamplesPerTrace(const RecordPlan& plan) {
+    const double intervalMs = plan.sampleIntervalUs / 1000.0;
     if (intervalMs <= 0) throw std::invalid_argument("sample interval must be positive");
     long n = 0;
-    switch (spec.layout) {
+    switch (plan.layout) {
         case Layout::kExtendedLength:
-            n = std::lround(spec.recordLengthMs / intervalMs) + 1;
+            n = std::lround(plan.recordLengthMs / intervalMs) + 1;
             break;
         case Layout::kMaker77:
             // Block 2 holds the count of sample intervals as decimal digits.
-            n = std::lround(spec.recordLengthMs / intervalMs) + 1;
+            n = std::lround(plan.recordLengthMs / intervalMs) + 1;
             break;
         case Layout::kIoSystemTwo:
-            n = std::lround(1000.0 * (RecordLengthCode(spec) * 1.024 / 10.0) / intervalMs) + 1;
+            n = std::lround(1000.0 * (RecordLengthCode(plan) * 1.024 / 10.0) / intervalMs) + 1;
             break;
     }
-    if (spec.manufacturer != 13) --n;
+    if (plan.manufacturer != 13) --n;
     return static_cast<int>(n);
 }
 
@@ -50,18 +50,18 @@ uint64_t RecordMap::samplesOffset(int trace) const {
     return traceOffset(trace) + setTraceBytes[s] - sampleBytes;
 }
 
-RecordMap MapRecord(const RecordSpec& spec) {
+RecordMap MapRecord(const RecordPlan& plan) {
     RecordMap m;
-    m.samplesPerTrace = SamplesWritten(spec);
-    m.bytesPerSample = BytesPerSample(spec.formatCode);
-    m.descriptors = 32ull * (1 + AdditionalBlocks(spec));
-    m.extendedHeader = m.descriptors + 32ull * spec.channelSets.size();
-    m.externalHeader = m.extendedHeader + 32ull * ExtendedHeaderBlockCount(spec);
-    m.firstTrace = m.externalHeader + 32ull * spec.externalHeaderBlocks;
+    m.samplesPerTrace = SamplesWritten(plan);
+    m.bytesPerSample = BytesPerSample(plan.formatCode);
+    m.descriptors = 32ull * (1 + AdditionalBlocks(plan));
+    m.extendedHeader = m.descriptors + 32ull * plan.channelSets.size();
+    m.externalHeader = m.extendedHeader + 32ull * ExtendedHeaderBlockCount(plan);
+    m.firstTrace = m.externalHeader + 32ull * plan.externalHeaderBlocks;
     uint64_t at = m.firstTrace;
     int first = 0;
     const uint64_t sampleBytes = static_cast<uint64_t>(m.samplesPerTrace) * m.bytesPerSample;
-    for (const ChannelSet& s : spec.channelSets) {
+    for (const ChannelSet& s : plan.channelSets) {
         m.setStart.push_back(at);
         m.setFirstTrace.push_back(first);
         const uint64_t traceBytes = 20 + 32ull * s.extensionBlocks + sampleBytes;
@@ -75,60 +75,60 @@ RecordMap MapRecord(const RecordSpec& spec) {
 
 namespace detail {
 
-TracePlace Locate(const RecordSpec& spec, int trace) {
+TracePlace Locate(const RecordPlan& plan, int trace) {
     int first = 0;
-    for (size_t s = 0; s < spec.channelSets.size(); ++s) {
-        const int n = spec.channelSets[s].channels;
+    for (size_t s = 0; s < plan.channelSets.size(); ++s) {
+        const int n = plan.channelSets[s].channels;
         if (trace < first + n) return {static_cast<int>(s), trace - first + 1};
         first += n;
     }
     throw std::out_of_range("trace " + std::to_string(trace) + " is beyond the channel sets");
 }
 
-TraceSpec ResolvedTrace(const RecordSpec& spec, int trace) {
-    TraceSpec t = trace < static_cast<int>(spec.traces.size()) ? spec.traces[trace] : TraceSpec{};
-    const TracePlace place = Locate(spec, trace);
-    const bool aux = spec.channelSets[place.set].type == kAuxiliary;
+TracePlan ResolvedTrace(const RecordPlan& plan, int trace) {
+    TracePlan t = trace < static_cast<int>(plan.traces.size()) ? plan.traces[trace] : TracePlan{};
+    const TracePlace place = Locate(plan, trace);
+    const bool aux = plan.channelSets[place.set].type == kAuxiliary;
     if (!t.receiverPoint) t.receiverPoint = place.channel;
     if (!t.sensorType) t.sensorType = aux ? 0 : 2;
-    if (!t.sampleToMv) t.sampleToMv = spec.sampleToMv;
+    if (!t.sampleToMv) t.sampleToMv = plan.sampleToMv;
     return t;
 }
 
 int BytesPerSample(uint16_t formatCode) { return (formatCode & 0x0FFF) == 0x0036 ? 3 : 4; }
 
-int SamplesWritten(const RecordSpec& spec) {
-    const int n = spec.samplesPerTrace > 0 ? spec.samplesPerTrace : LoaderSamplesPerTrace(spec);
+int SamplesWritten(const RecordPlan& plan) {
+    const int n = plan.samplesPerTrace > 0 ? plan.samplesPerTrace : LoaderSamplesPerTrace(plan);
     if (n < 0) throw std::invalid_argument("samples per trace must not be negative");
     return n;
 }
 
-int AdditionalBlocks(const RecordSpec& spec) {
-    if (spec.additionalBlocks >= 0) return spec.additionalBlocks;
-    return spec.layout == Layout::kIoSystemTwo ? 0 : 2;
+int AdditionalBlocks(const RecordPlan& plan) {
+    if (plan.additionalBlocks >= 0) return plan.additionalBlocks;
+    return plan.layout == Layout::kIoSystemTwo ? 0 : 2;
 }
 
-int ExtendedHeaderBlockCount(const RecordSpec& spec) {
-    if (spec.layout != Layout::kIoSystemTwo) return spec.extendedHeaderBlocks;
-    const IoSystemTwoBlocks& b = spec.ioBlocks;
+int ExtendedHeaderBlockCount(const RecordPlan& plan) {
+    if (plan.layout != Layout::kIoSystemTwo) return plan.extendedHeaderBlocks;
+    const IoSystemTwoBlocks& b = plan.ioBlocks;
     return 1 + b.lineDescriptions + b.blocksA + b.blocksB;
 }
 
-int RecordLengthCode(const RecordSpec& spec) {
-    if (spec.recordLengthCode >= 0) return spec.recordLengthCode;
-    return static_cast<int>(std::lround(spec.recordLengthMs / 102.4));
+int RecordLengthCode(const RecordPlan& plan) {
+    if (plan.recordLengthCode >= 0) return plan.recordLengthCode;
+    return static_cast<int>(std::lround(plan.recordLengthMs / 102.4));
 }
 
-bool ChannelSetCountInBlock2(const RecordSpec& spec) {
-    return spec.channelSetCountInBlock2 || spec.channelSets.size() > 99;
+bool ChannelSetCountInBlock2(const RecordPlan& plan) {
+    return plan.channelSetCountInBlock2 || plan.channelSets.size() > 99;
 }
 
-bool ExtendedCountInBlock2(const RecordSpec& spec) {
-    return spec.headerCountsInBlock2 || ExtendedHeaderBlockCount(spec) > 99;
+bool ExtendedCountInBlock2(const RecordPlan& plan) {
+    return plan.headerCountsInBlock2 || ExtendedHeaderBlockCount(plan) > 99;
 }
 
-bool ExternalCountInBlock2(const RecordSpec& spec) {
-    return spec.headerCountsInBlock2 || spec.externalHeaderBlocks > 99;
+bool ExternalCountInBlock2(const RecordPlan& plan) {
+    return plan.headerCountsInBlock2 || plan.externalHeaderBlocks > 99;
 }
 
 }  // namespace detail

@@ -12,20 +12,20 @@ struct TracePlace {
     int channel = 1;  // 1-based channel within the set
 };
 
-TracePlace Locate(const RecordSpec& spec, int trace);
-TraceSpec ResolvedTrace(const RecordSpec& spec, int trace);
+TracePlace Locate(const RecordPlan& plan, int trace);
+TracePlan ResolvedTrace(const RecordPlan& plan, int trace);
 int BytesPerSample(uint16_t formatCode);
-int SamplesWritten(const RecordSpec& spec);
-int AdditionalBlocks(const RecordSpec& spec);
-int ExtendedHeaderBlockCount(const RecordSpec& spec);
-int RecordLengthCode(const RecordSpec& spec);
-bool ChannelSetCountInBlock2(const RecordSpec& spec);
-bool ExtendedCountInBlock2(const RecordSpec& spec);
-bool ExternalCountInBlock2(const RecordSpec& spec);
+int SamplesWritten(const RecordPlan& plan);
+int AdditionalBlocks(const RecordPlan& plan);
+int ExtendedHeaderBlockCount(const RecordPlan& plan);
+int RecordLengthCode(const RecordPlan& plan);
+bool ChannelSetCountInBlock2(const RecordPlan& plan);
+bool ExtendedCountInBlock2(const RecordPlan& plan);
+bool ExternalCountInBlock2(const RecordPlan& plan);
 
 // The samples of one trace, as floats, before format conversion.
-void TraceSamples(const RecordSpec& spec, int trace, std::span<float> out);
-Block ComposeExtensionBlock(const RecordSpec& spec, int trace, int block,
+void TraceSamples(const RecordPlan& plan, int trace, std::span<float> out);
+Block ComposeExtensionBlock(const RecordPlan& plan, int trace, int block,
                             std::span<const float> samples);
 void EncodeSamples(uint16_t formatCode, std::span<const float> samples, uint8_t* out);
 

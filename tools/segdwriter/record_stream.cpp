@@ -16,27 +16,27 @@ namespace {
 // Tracks the stream position, overlays patches and stops at the truncation point.
 class Emitter {
   public:
-    Emitter(const RecordSpec& spec, ByteSink& sink) : spec_(spec), sink_(sink) {}
+    Emitter(const RecordPlan& plan, ByteSink& sink) : plan_(plan), sink_(sink) {}
 
     // False once the truncation point is reached: the caller stops composing.
     bool put(std::span<const uint8_t> bytes) {
         uint64_t n = bytes.size();
-        if (spec_.truncateAt)
-            n = std::min<uint64_t>(n, *spec_.truncateAt - std::min(*spec_.truncateAt, pos_));
+        if (plan_.truncateAt)
+            n = std::min<uint64_t>(n, *plan_.truncateAt - std::min(*plan_.truncateAt, pos_));
         std::span<const uint8_t> out = bytes.first(static_cast<size_t>(n));
         if (Overlaps(out.size())) {
             scratch_.assign(out.begin(), out.end());
-            for (const Patch& patch : spec_.patches) Apply(patch);
+            for (const Patch& patch : plan_.patches) Apply(patch);
             out = scratch_;
         }
         if (!out.empty()) sink_.write(out);
         pos_ += out.size();
-        return !spec_.truncateAt || pos_ < *spec_.truncateAt;
+        return !plan_.truncateAt || pos_ < *plan_.truncateAt;
     }
 
   private:
     bool Overlaps(uint64_t n) const {
-        for (const Patch& patch : spec_.patches) {
+        for (const Patch& patch : plan_.patches) {
             if (patch.offset < pos_ + n && patch.offset + patch.bytes.size() > pos_) return true;
         }
         return false;
@@ -49,7 +49,7 @@ class Emitter {
         }
     }
 
-    const RecordSpec& spec_;
+    const RecordPlan& plan_;
     ByteSink& sink_;
     uint64_t pos_ = 0;
     std::vector<uint8_t> scratch_;
@@ -96,42 +96,42 @@ class FileSink : public ByteSink {
 
 }  // namespace
 
-void WriteRecord(const RecordSpec& spec, ByteSink& sink) {
-    Emitter out(spec, sink);
-    if (!out.put(HeaderBytes(spec))) return;
-    const int samples = SamplesWritten(spec);
-    const int width = BytesPerSample(spec.formatCode);
+void WriteRecord(const RecordPlan& plan, ByteSink& sink) {
+    Emitter out(plan, sink);
+    if (!out.put(HeaderBytes(plan))) return;
+    const int samples = SamplesWritten(plan);
+    const int width = BytesPerSample(plan.formatCode);
     std::vector<float> values(static_cast<size_t>(samples));
     std::vector<uint8_t> bytes;
-    const int traces = spec.traceCount();
+    const int traces = plan.traceCount();
     for (int t = 0; t < traces; ++t) {
-        const ChannelSet& set = spec.channelSets[static_cast<size_t>(Locate(spec, t).set)];
-        TraceSamples(spec, t, values);
+        const ChannelSet& set = plan.channelSets[static_cast<size_t>(Locate(plan, t).set)];
+        TraceSamples(plan, t, values);
         bytes.resize(20 + 32 * static_cast<size_t>(set.extensionBlocks) +
                      static_cast<size_t>(samples) * width);
-        const TraceHeaderBytes header = TraceHeader(spec, t);
+        const TraceHeaderBytes header = TraceHeader(plan, t);
         uint8_t* p = std::copy(header.begin(), header.end(), bytes.data());
         for (int k = 1; k <= set.extensionBlocks; ++k) {
-            const Block block = ComposeExtensionBlock(spec, t, k, values);
+            const Block block = ComposeExtensionBlock(plan, t, k, values);
             p = std::copy(block.begin(), block.end(), p);
         }
-        EncodeSamples(spec.formatCode, values, p);
+        EncodeSamples(plan.formatCode, values, p);
         if (!out.put(bytes)) return;
     }
 }
 
-std::vector<uint8_t> ComposeRecord(const RecordSpec& spec) {
+std::vector<uint8_t> ComposeRecord(const RecordPlan& plan) {
     std::vector<uint8_t> bytes;
-    const uint64_t size = MapRecord(spec).size;
-    bytes.reserve(static_cast<size_t>(spec.truncateAt ? std::min(size, *spec.truncateAt) : size));
+    const uint64_t size = MapRecord(plan).size;
+    bytes.reserve(static_cast<size_t>(plan.truncateAt ? std::min(size, *plan.truncateAt) : size));
     VectorSink sink(bytes);
-    WriteRecord(spec, sink);
+    WriteRecord(plan, sink);
     return bytes;
 }
 
-void WriteRecordFile(const RecordSpec& spec, const std::string& path) {
+void WriteRecordFile(const RecordPlan& plan, const std::string& path) {
     FileSink sink(path);
-    WriteRecord(spec, sink);
+    WriteRecord(plan, sink);
     sink.close();
 }
 

@@ -27,27 +27,27 @@
 //   auto bytes = segdwriter::SercelRecord({{1, 2, 3}, {4, 5, 6}});
 //
 //   // Anything else: start from a preset and change what the test is about.
-//   segdwriter::RecordSpec spec = segdwriter::SercelSpec(240, 5001, 3);
-//   spec.manufacturer = 20;                    // another maker
-//   spec.traces[5].extendedLinePoint = true;   // FFFFFF + extended line/point
-//   spec.truncateAt = segdwriter::MapRecord(spec).traceOffset(7) + 10;
-//   std::vector<uint8_t> bytes = segdwriter::ComposeRecord(spec);
+//   segdwriter::RecordPlan plan = segdwriter::SercelPlan(240, 5001, 3);
+//   plan.manufacturer = 20;                    // another maker
+//   plan.traces[5].extendedLinePoint = true;   // FFFFFF + extended line/point
+//   plan.truncateAt = segdwriter::MapRecord(plan).traceOffset(7) + 10;
+//   std::vector<uint8_t> bytes = segdwriter::ComposeRecord(plan);
 //
 // Faults: `truncateAt` cuts the output at any byte (composing stops there, so a huge
 // declared record truncated early costs nothing); `patches` overwrite any bytes of the
 // finished stream; MapRecord gives the offset of every part, so a patch can name the field
 // it breaks. By example:
 //
-//   spec.truncateAt = MapRecord(spec).samplesOffset(3) + 2;        // ends inside trace 4
-//   spec.patches.push_back({28, {0x99}});                          // 99 channel sets
-//   spec.patches.push_back({MapRecord(spec).descriptors + 8, {0x99, 0x99}});  // 9999 channels
-//   spec.headerCountsInBlock2 = true;                               // "FF" + block 2 counts
-//   spec.extendedHeaderBlocks = 65535;                              // absurd, but written
-//   spec.traces[0].extendedLinePoint = true;                        // FFFFFF + extended fields
-//   spec.manufacturer = 20;                                         // loader expects n ...
-//   spec.samplesPerTrace = LoaderSamplesPerTrace(spec) + 1;         // ... file holds n + 1
-//   spec.traces[2].headerSamples = 7;                               // block 1 count disagrees
-//   spec.traces[2].editCode = 5;                                    // unlisted trace edit code
+//   plan.truncateAt = MapRecord(plan).samplesOffset(3) + 2;        // ends inside trace 4
+//   plan.patches.push_back({28, {0x99}});                          // 99 channel sets
+//   plan.patches.push_back({MapRecord(plan).descriptors + 8, {0x99, 0x99}});  // 9999 channels
+//   plan.headerCountsInBlock2 = true;                               // "FF" + block 2 counts
+//   plan.extendedHeaderBlocks = 65535;                              // absurd, but written
+//   plan.traces[0].extendedLinePoint = true;                        // FFFFFF + extended fields
+//   plan.manufacturer = 20;                                         // loader expects n ...
+//   plan.samplesPerTrace = LoaderSamplesPerTrace(plan) + 1;         // ... file holds n + 1
+//   plan.traces[2].headerSamples = 7;                               // block 1 count disagrees
+//   plan.traces[2].editCode = 5;                                    // unlisted trace edit code
 //
 // Conventions: numbers written as BCD must fit their digits, otherwise the composing
 // functions throw std::invalid_argument naming the field; I/O errors throw
@@ -91,7 +91,7 @@ struct ChannelSet {
 };
 
 // One trace. Fields left unset take values derived from the trace's channel set.
-struct TraceSpec {
+struct TracePlan {
     double receiverLine = 1;              // extension block 1; whole numbers in bytes 1-3
     std::optional<double> receiverPoint;  // default: the channel's number within its set
     int pointIndex = 1;
@@ -102,7 +102,7 @@ struct TraceSpec {
     std::optional<uint32_t> headerSamples;  // block 1 bytes 8-10; default: samples written
     int editCode = 0;                       // trace header byte 12 (SEG-D trace edit)
     int ioSensorByte = 0x40;                // byte 12 in kIoSystemTwo/kMaker77 (0x40 "Geo")
-    std::optional<float> sampleToMv;        // block 7 bytes 9-12; default RecordSpec's
+    std::optional<float> sampleToMv;        // block 7 bytes 9-12; default RecordPlan's
     int gainCode = 1;                       // block 7 byte 5
     int editStatus = 0;                     // block 7 byte 8
     double easting = 0, northing = 0;       // block 2
@@ -124,7 +124,7 @@ struct IoSystemTwoBlocks {
     int blocksB = 0;           // byte 6: blocks after those
 };
 
-struct RecordSpec {
+struct RecordPlan {
     Layout layout = Layout::kExtendedLength;
     int manufacturer = 13;  // two BCD digits
     uint16_t formatCode = kFormatFloat;
@@ -154,7 +154,7 @@ struct RecordSpec {
     bool headerCountsInBlock2 = false;  // "FF" for both counts in block 1, binary in block 2
     IoSystemTwoBlocks ioBlocks;
 
-    std::vector<TraceSpec> traces;  // may be shorter than the channel total
+    std::vector<TracePlan> traces;  // may be shorter than the channel total
     SampleSource samples;           // used for traces whose `samples` is empty
     float sampleToMv = 0.0002697f;  // block 7 default
 
@@ -184,17 +184,17 @@ struct RecordMap {
 // Presets. Channel sets: `aux` auxiliary channels (set 1, when aux > 0), then the seismic
 // channels in sets of at most 9999. Sercel: maker 13, 1 ms, 7 extension blocks, record
 // length (samples - 1) ms, receiver line 1, points 1, 2, ...
-RecordSpec SercelSpec(int seismic, int samples, int aux = 0);
-RecordSpec Maker77Spec(int traces, int samples, int maker = 77);
+RecordPlan SercelPlan(int seismic, int samples, int aux = 0);
+RecordPlan Maker77Plan(int traces, int samples, int maker = 77);
 // Record length code 060 at 2 ms gives 3072 samples per trace.
-RecordSpec IoSystemTwoSpec(int traces, int recordLengthCode = 60, int intervalUs = 2000);
+RecordPlan IoSystemTwoPlan(int traces, int recordLengthCode = 60, int intervalUs = 2000);
 
 // One-liners: a complete Sercel record of seismic traces.
 std::vector<uint8_t> SercelRecord(int seismic, int samples,
                                   const std::function<float(int, int)>& value);
 std::vector<uint8_t> SercelRecord(const std::vector<std::vector<float>>& traces);
 
-// A Sercel 408/428 style 1024-byte extended header describing `spec` (acquisition length,
+// A Sercel 408/428 style 1024-byte extended header describing `plan` (acquisition length,
 // sample rate, trace counts, samples, spread start, shot, sweep length).
 struct SercelShot {
     uint32_t shotNumber = 1;
@@ -205,21 +205,21 @@ struct SercelShot {
     std::string softwareVersion = "V5.0";
     std::string recordDate = "01 JAN 2024";
 };
-std::vector<uint8_t> SercelExtendedHeader(const RecordSpec& spec, const SercelShot& shot);
+std::vector<uint8_t> SercelExtendedHeader(const RecordPlan& plan, const SercelShot& shot);
 
 // The sample count the loader derives from the general headers.
-int LoaderSamplesPerTrace(const RecordSpec& spec);
-RecordMap MapRecord(const RecordSpec& spec);
+int LoaderSamplesPerTrace(const RecordPlan& plan);
+RecordMap MapRecord(const RecordPlan& plan);
 
 // Header pieces (for byte-level tests of single decoders).
-Block GeneralHeaderBlock1(const RecordSpec& spec);
-Block GeneralHeaderBlock2(const RecordSpec& spec);
-Block GeneralHeaderBlock3(const RecordSpec& spec, int blockNumber = 3);
-Block ChannelSetDescriptor(const RecordSpec& spec, int set);
-TraceHeaderBytes TraceHeader(const RecordSpec& spec, int trace);
-Block ExtensionBlock(const RecordSpec& spec, int trace, int block);  // block 1 ... 15
+Block GeneralHeaderBlock1(const RecordPlan& plan);
+Block GeneralHeaderBlock2(const RecordPlan& plan);
+Block GeneralHeaderBlock3(const RecordPlan& plan, int blockNumber = 3);
+Block ChannelSetDescriptor(const RecordPlan& plan, int set);
+TraceHeaderBytes TraceHeader(const RecordPlan& plan, int trace);
+Block ExtensionBlock(const RecordPlan& plan, int trace, int block);  // block 1 ... 15
 // Everything before the first trace header.
-std::vector<uint8_t> HeaderBytes(const RecordSpec& spec);
+std::vector<uint8_t> HeaderBytes(const RecordPlan& plan);
 
 // Output.
 class ByteSink {
@@ -227,9 +227,9 @@ class ByteSink {
     virtual ~ByteSink() = default;
     virtual void write(std::span<const uint8_t> bytes) = 0;
 };
-void WriteRecord(const RecordSpec& spec, ByteSink& sink);
-std::vector<uint8_t> ComposeRecord(const RecordSpec& spec);
+void WriteRecord(const RecordPlan& plan, ByteSink& sink);
+std::vector<uint8_t> ComposeRecord(const RecordPlan& plan);
 // Streams to the file trace by trace: memory stays at one trace whatever the record size.
-void WriteRecordFile(const RecordSpec& spec, const std::string& path);
+void WriteRecordFile(const RecordPlan& plan, const std::string& path);
 
 }  // namespace segdwriter

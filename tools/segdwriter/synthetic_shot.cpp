@@ -176,7 +176,7 @@ void Auxiliary(const Model& m, int index, std::span<float> out) {
 
 }  // namespace
 
-RecordSpec SyntheticShotSpec(const ShotOptions& o) {
+RecordPlan SyntheticShotPlan(const ShotOptions& o) {
     if (o.seismicTraces < 1 || o.auxTraces < 0 || o.samples < 2) {
         throw std::invalid_argument("a shot needs seismic traces and at least two samples");
     }
@@ -196,44 +196,44 @@ RecordSpec SyntheticShotSpec(const ShotOptions& o) {
     model->deadTrace = o.seismicTraces > 100 ? model->stations + 17 : -1;
 
     const bool sercel = o.layout == Layout::kExtendedLength;
-    RecordSpec spec;
+    RecordPlan plan;
     if (sercel) {
-        spec = SercelSpec(o.seismicTraces, o.samples, o.auxTraces);
-        spec.recordLengthMs = static_cast<uint32_t>(std::lround(seconds * 1000));
+        plan = SercelPlan(o.seismicTraces, o.samples, o.auxTraces);
+        plan.recordLengthMs = static_cast<uint32_t>(std::lround(seconds * 1000));
     } else if (o.layout == Layout::kMaker77) {
-        spec = Maker77Spec(o.seismicTraces, o.samples);
-        spec.recordLengthMs = static_cast<uint32_t>(std::lround(o.samples * model->dt * 1000));
+        plan = Maker77Plan(o.seismicTraces, o.samples);
+        plan.recordLengthMs = static_cast<uint32_t>(std::lround(o.samples * model->dt * 1000));
     } else {
         const auto code = static_cast<int>(std::lround(o.samples * model->dt * 10 / 1.024));
-        spec = IoSystemTwoSpec(o.seismicTraces, code, o.sampleIntervalUs);
+        plan = IoSystemTwoPlan(o.seismicTraces, code, o.sampleIntervalUs);
     }
     if (!sercel && o.auxTraces > 0) {
         // Same geometry in every layout: auxiliary channels first, in their own set.
-        spec.channelSets.insert(
-            spec.channelSets.begin(),
+        plan.channelSets.insert(
+            plan.channelSets.begin(),
             ChannelSet{.type = kAuxiliary, .channels = o.auxTraces, .extensionBlocks = 0});
     }
-    spec.sampleIntervalUs = o.sampleIntervalUs;
-    spec.formatCode = o.formatCode;
-    spec.sampleToMv = o.sampleToMv;
-    spec.year = 24;
-    spec.dayOfYear = 158;
-    spec.hour = 10;
-    spec.minute = 42;
-    spec.second = 7;
-    spec.manufacturerSerial = sercel ? 4280 : 0;
-    spec.fileNumber = 1001;
-    spec.sourceLine = kFirstLine + model->sourceY / kLineSpacing;
-    spec.sourcePoint = kFirstPoint + model->sourceX / kStationSpacing;
+    plan.sampleIntervalUs = o.sampleIntervalUs;
+    plan.formatCode = o.formatCode;
+    plan.sampleToMv = o.sampleToMv;
+    plan.year = 24;
+    plan.dayOfYear = 158;
+    plan.hour = 10;
+    plan.minute = 42;
+    plan.second = 7;
+    plan.manufacturerSerial = sercel ? 4280 : 0;
+    plan.fileNumber = 1001;
+    plan.sourceLine = kFirstLine + model->sourceY / kLineSpacing;
+    plan.sourcePoint = kFirstPoint + model->sourceX / kStationSpacing;
 
-    spec.traces.assign(static_cast<size_t>(o.auxTraces + o.seismicTraces), TraceSpec{});
+    plan.traces.assign(static_cast<size_t>(o.auxTraces + o.seismicTraces), TracePlan{});
     for (int a = 0; a < o.auxTraces; ++a) {
-        TraceSpec& t = spec.traces[static_cast<size_t>(a)];
+        TracePlan& t = plan.traces[static_cast<size_t>(a)];
         t.receiverLine = 0;
         t.receiverPoint = a + 1;
     }
     for (int s = 0; s < o.seismicTraces; ++s) {
-        TraceSpec& t = spec.traces[static_cast<size_t>(o.auxTraces + s)];
+        TracePlan& t = plan.traces[static_cast<size_t>(o.auxTraces + s)];
         const int line = s / model->stations, station = s % model->stations;
         t.receiverLine = kFirstLine + line;
         t.receiverPoint = kFirstPoint + station;
@@ -247,7 +247,7 @@ RecordSpec SyntheticShotSpec(const ShotOptions& o) {
     }
     const int aux = o.auxTraces;
     const float counts = 1.0f / o.sampleToMv;
-    spec.samples = [model, aux, counts](int trace, std::span<float> out) {
+    plan.samples = [model, aux, counts](int trace, std::span<float> out) {
         if (trace < aux) {
             Auxiliary(*model, trace, out);
         } else {
@@ -255,28 +255,28 @@ RecordSpec SyntheticShotSpec(const ShotOptions& o) {
         }
         for (float& v : out) v *= counts;
     };
-    return spec;
+    return plan;
 }
 
-RecordSpec DemoShotSpec(uint64_t seed) {
+RecordPlan DemoShotPlan(uint64_t seed) {
     ShotOptions options;
     options.seed = seed;
-    RecordSpec spec = SyntheticShotSpec(options);
+    RecordPlan plan = SyntheticShotPlan(options);
     SercelShot shot;
     shot.shotNumber = 1001;
     shot.sweepLengthMs = 4000;
-    shot.sourceEasting = kOriginEasting + (spec.sourcePoint - kFirstPoint) * kStationSpacing;
-    shot.sourceNorthing = kOriginNorthing + (spec.sourceLine - kFirstLine) * kLineSpacing;
+    shot.sourceEasting = kOriginEasting + (plan.sourcePoint - kFirstPoint) * kStationSpacing;
+    shot.sourceNorthing = kOriginNorthing + (plan.sourceLine - kFirstLine) * kLineSpacing;
     shot.sourceElevation = 121.5f;
     shot.recordDate = "06 JUN 2024";
-    spec.extendedHeaderBlocks = 32;
-    spec.extendedHeader = SercelExtendedHeader(spec, shot);
+    plan.extendedHeaderBlocks = 32;
+    plan.extendedHeader = SercelExtendedHeader(plan, shot);
     const std::string text =
         "*SHOT 1001 *LINE 301.5 *POINT 130.75 *SWEEP 6-80HZ 4000MS *VP 2 VIBS *CREW VARNEL DEMO";
-    spec.externalHeaderBlocks = 32;
-    spec.externalHeader.assign(1024, ' ');
-    std::copy(text.begin(), text.end(), spec.externalHeader.begin());
-    return spec;
+    plan.externalHeaderBlocks = 32;
+    plan.externalHeader.assign(1024, ' ');
+    std::copy(text.begin(), text.end(), plan.externalHeader.begin());
+    return plan;
 }
 
 }  // namespace segdwriter

@@ -28,7 +28,7 @@ struct ShotOptions {
 // The demo record: 3 auxiliary + 240 seismic traces on 4 lines x 60 stations, 5001 samples
 // at 1 ms, Sercel 428 style (maker 13, format 8058, 7 extension blocks), with a Sercel
 // extended header and a text external header.
-RecordSpec DemoShotSpec(uint64_t seed = ShotOptions{}.seed);
-RecordSpec SyntheticShotSpec(const ShotOptions& options);
+RecordPlan DemoShotPlan(uint64_t seed = ShotOptions{}.seed);
+RecordPlan SyntheticShotPlan(const ShotOptions& options);
 
 }  // namespace segdwriter

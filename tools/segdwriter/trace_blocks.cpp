@@ -11,17 +11,17 @@ namespace segdwriter {
 
 using namespace detail;
 
-TraceHeaderBytes TraceHeader(const RecordSpec& spec, int trace) {
-    const TracePlace place = Locate(spec, trace);
-    const TraceSpec t = ResolvedTrace(spec, trace);
-    const ChannelSet& set = spec.channelSets[static_cast<size_t>(place.set)];
+TraceHeaderBytes TraceHeader(const RecordPlan& plan, int trace) {
+    const TracePlace place = Locate(plan, trace);
+    const TracePlan t = ResolvedTrace(plan, trace);
+    const ChannelSet& set = plan.channelSets[static_cast<size_t>(place.set)];
     TraceHeaderBytes h{};
     uint8_t* p = h.data();
-    if (spec.fileNumber > 9999) {
+    if (plan.fileNumber > 9999) {
         p[0] = p[1] = 0xFF;
-        PutBinary(p + 17, 3, spec.fileNumber, "extended file number");
+        PutBinary(p + 17, 3, plan.fileNumber, "extended file number");
     } else {
-        PutBcd(p, 0, 4, spec.fileNumber, "file number");
+        PutBcd(p, 0, 4, plan.fileNumber, "file number");
     }
     p[2] = 0x01;
     const int setNumber = place.set + 1;
@@ -33,7 +33,7 @@ TraceHeaderBytes TraceHeader(const RecordSpec& spec, int trace) {
     }
     PutBcd(p + 4, 0, 4, static_cast<uint64_t>(place.channel), "trace number");
     PutBinary(p + 9, 1, set.extensionBlocks, "extension blocks");
-    const bool ioStyle = spec.layout != Layout::kExtendedLength;
+    const bool ioStyle = plan.layout != Layout::kExtendedLength;
     PutBinary(p + 11, 1, ioStyle ? t.ioSensorByte : t.editCode, "trace header byte 12");
     return h;
 }
@@ -55,7 +55,7 @@ Peak FindPeak(std::span<const float> samples) {
     return peak;
 }
 
-void ReceiverBlock(uint8_t* p, const TraceSpec& t, int samples) {
+void ReceiverBlock(uint8_t* p, const TracePlan& t, int samples) {
     const double line = t.receiverLine;
     const double point = *t.receiverPoint;
     if (t.extendedLinePoint) {
@@ -111,7 +111,7 @@ void TestAndUnitBlock(uint8_t* p, int block, int trace) {
     }
 }
 
-void ControlBlock(uint8_t* p, const TraceSpec& t, int setType, std::span<const float> samples,
+void ControlBlock(uint8_t* p, const TracePlan& t, int setType, std::span<const float> samples,
                   int intervalUs) {
     p[0] = 0x31;  // LCI428
     PutBinary(p + 1, 3, 4280, "control unit serial");
@@ -128,10 +128,10 @@ void ControlBlock(uint8_t* p, const TraceSpec& t, int setType, std::span<const f
 
 }  // namespace
 
-Block ComposeExtensionBlock(const RecordSpec& spec, int trace, int block,
+Block ComposeExtensionBlock(const RecordPlan& plan, int trace, int block,
                             std::span<const float> samples) {
-    const TracePlace place = Locate(spec, trace);
-    const TraceSpec t = ResolvedTrace(spec, trace);
+    const TracePlace place = Locate(plan, trace);
+    const TracePlan t = ResolvedTrace(plan, trace);
     Block b{};
     uint8_t* p = b.data();
     switch (block) {
@@ -145,8 +145,8 @@ Block ComposeExtensionBlock(const RecordSpec& spec, int trace, int block,
             p[20] = 1;
             break;
         case 7:
-            ControlBlock(p, t, spec.channelSets[static_cast<size_t>(place.set)].type, samples,
-                         spec.sampleIntervalUs);
+            ControlBlock(p, t, plan.channelSets[static_cast<size_t>(place.set)].type, samples,
+                         plan.sampleIntervalUs);
             break;
         default:
             TestAndUnitBlock(p, block, trace);
@@ -155,14 +155,14 @@ Block ComposeExtensionBlock(const RecordSpec& spec, int trace, int block,
     return b;
 }
 
-void TraceSamples(const RecordSpec& spec, int trace, std::span<float> out) {
+void TraceSamples(const RecordPlan& plan, int trace, std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     const std::vector<float>* own =
-        trace < static_cast<int>(spec.traces.size()) ? &spec.traces[trace].samples : nullptr;
+        trace < static_cast<int>(plan.traces.size()) ? &plan.traces[trace].samples : nullptr;
     if (own && !own->empty()) {
         std::copy_n(own->begin(), std::min(own->size(), out.size()), out.begin());
-    } else if (spec.samples) {
-        spec.samples(trace, out);
+    } else if (plan.samples) {
+        plan.samples(trace, out);
     }
 }
 
@@ -187,10 +187,10 @@ void EncodeSamples(uint16_t formatCode, std::span<const float> samples, uint8_t*
 
 }  // namespace detail
 
-Block ExtensionBlock(const RecordSpec& spec, int trace, int block) {
-    std::vector<float> samples(static_cast<size_t>(SamplesWritten(spec)));
-    TraceSamples(spec, trace, samples);
-    return ComposeExtensionBlock(spec, trace, block, samples);
+Block ExtensionBlock(const RecordPlan& plan, int trace, int block) {
+    std::vector<float> samples(static_cast<size_t>(SamplesWritten(plan)));
+    TraceSamples(plan, trace, samples);
+    return ComposeExtensionBlock(plan, trace, block, samples);
 }
 
 }  // namespace segdwriter

@@ -78,39 +78,39 @@ TEST(WholeRecord, ExplicitTracesArePaddedToTheLongest) {
 }
 
 TEST(WholeRecord, SizesOfEachLayout) {
-    RecordSpec sercel = SercelSpec(240, 5001, 3);
+    RecordPlan sercel = SercelPlan(240, 5001, 3);
     sercel.extendedHeaderBlocks = 32;
     sercel.externalHeaderBlocks = 32;
-    RecordSpec int24 = SercelSpec(2, 10);
+    RecordPlan int24 = SercelPlan(2, 10);
     int24.formatCode = kFormatInt24;
-    RecordSpec mixed = SercelSpec(5, 10, 2);
+    RecordPlan mixed = SercelPlan(5, 10, 2);
     mixed.channelSets[0].extensionBlocks = 0;
     struct Case {
         const char* name;
-        RecordSpec spec;
+        RecordPlan plan;
         uint64_t size;
     };
     const Case cases[] = {
         {"sercel", sercel, 96 + 64 + 1024 + 1024 + 243ull * (20 + 7 * 32 + 4 * 5001)},
-        {"io2", IoSystemTwoSpec(24, 60, 2000), 32 + 32 + 64 + 24ull * (20 + 4 * 3072)},
-        {"maker77", Maker77Spec(10, 1500), 96 + 32 + 10ull * (20 + 4 * 1500)},
+        {"io2", IoSystemTwoPlan(24, 60, 2000), 32 + 32 + 64 + 24ull * (20 + 4 * 3072)},
+        {"maker77", Maker77Plan(10, 1500), 96 + 32 + 10ull * (20 + 4 * 1500)},
         {"int24", int24, 96 + 32 + 2 * (20 + 7 * 32 + 3 * 10)},
         {"mixed", mixed, 96 + 64 + 2 * (20 + 4 * 10) + 5 * (20 + 7 * 32 + 4 * 10)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MapRecord(c.spec).size, c.size) << c.name;
-        EXPECT_EQ(ComposeRecord(c.spec).size(), c.size) << c.name;
+        EXPECT_EQ(MapRecord(c.plan).size, c.size) << c.name;
+        EXPECT_EQ(ComposeRecord(c.plan).size(), c.size) << c.name;
     }
 }
 
 TEST(WholeRecord, MapPointsAtEachTraceHeaderAndItsSamples) {
-    RecordSpec spec = SercelSpec(5, 10, 2);
-    spec.channelSets[0].extensionBlocks = 0;
-    spec.traces[4].samples = {42.0f};
-    const std::vector<uint8_t> r = ComposeRecord(spec);
-    const RecordMap map = MapRecord(spec);
-    for (int t = 0; t < spec.traceCount(); ++t) {
-        const TraceHeaderBytes h = TraceHeader(spec, t);
+    RecordPlan plan = SercelPlan(5, 10, 2);
+    plan.channelSets[0].extensionBlocks = 0;
+    plan.traces[4].samples = {42.0f};
+    const std::vector<uint8_t> r = ComposeRecord(plan);
+    const RecordMap map = MapRecord(plan);
+    for (int t = 0; t < plan.traceCount(); ++t) {
+        const TraceHeaderBytes h = TraceHeader(plan, t);
         EXPECT_TRUE(
             std::equal(h.begin(), h.end(), r.begin() + static_cast<long>(map.traceOffset(t))))
             << t;
@@ -119,22 +119,22 @@ TEST(WholeRecord, MapPointsAtEachTraceHeaderAndItsSamples) {
 }
 
 TEST(WholeRecord, TruncationAtAnyByteGivesAPrefix) {
-    RecordSpec spec = SercelSpec(2, 3, 1);
-    spec.extendedHeaderBlocks = 1;
-    const std::vector<uint8_t> full = ComposeRecord(spec);
+    RecordPlan plan = SercelPlan(2, 3, 1);
+    plan.extendedHeaderBlocks = 1;
+    const std::vector<uint8_t> full = ComposeRecord(plan);
     for (uint64_t cut = 0; cut <= full.size() + 1; ++cut) {
-        spec.truncateAt = cut;
-        const std::vector<uint8_t> part = ComposeRecord(spec);
+        plan.truncateAt = cut;
+        const std::vector<uint8_t> part = ComposeRecord(plan);
         ASSERT_EQ(part.size(), std::min<uint64_t>(cut, full.size()));
         ASSERT_TRUE(std::equal(part.begin(), part.end(), full.begin())) << cut;
     }
 }
 
 TEST(WholeRecord, PatchesOverwriteWhereverTheyFall) {
-    RecordSpec spec = SercelSpec(2, 3);
-    const std::vector<uint8_t> full = ComposeRecord(spec);
-    const uint64_t boundary = MapRecord(spec).firstTrace;
-    spec.patches = {{28, {0x99}},                              // absurd channel set count
+    RecordPlan plan = SercelPlan(2, 3);
+    const std::vector<uint8_t> full = ComposeRecord(plan);
+    const uint64_t boundary = MapRecord(plan).firstTrace;
+    plan.patches = {{28, {0x99}},                              // absurd channel set count
                     {boundary - 2, {0xAA, 0xBB, 0xCC, 0xDD}},  // across headers and trace 1
                     {full.size() - 1, {0xEE, 0xEE}}};          // runs past the end
     std::vector<uint8_t> expected = full;
@@ -144,23 +144,23 @@ TEST(WholeRecord, PatchesOverwriteWhereverTheyFall) {
     expected[boundary] = 0xCC;
     expected[boundary + 1] = 0xDD;
     expected.back() = 0xEE;
-    EXPECT_EQ(ComposeRecord(spec), expected);
+    EXPECT_EQ(ComposeRecord(plan), expected);
 }
 
 TEST(WholeRecord, FileOutputMatchesMemoryOutput) {
-    RecordSpec spec = SercelSpec(3, 50, 1);
-    spec.samples = [](int t, std::span<float> out) {
+    RecordPlan plan = SercelPlan(3, 50, 1);
+    plan.samples = [](int t, std::span<float> out) {
         for (size_t s = 0; s < out.size(); ++s) out[s] = static_cast<float>(t * 1000 + s);
     };
     const auto path = std::filesystem::temp_directory_path() /
                       ("segdwriter_" +
                        std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".segd");
-    WriteRecordFile(spec, path.string());
+    WriteRecordFile(plan, path.string());
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> onDisk{std::istreambuf_iterator<char>(in), {}};
     std::filesystem::remove(path);
-    EXPECT_EQ(onDisk, ComposeRecord(spec));
-    EXPECT_THROW(WriteRecordFile(spec, "/nonexistent-folder/x.segd"), std::runtime_error);
+    EXPECT_EQ(onDisk, ComposeRecord(plan));
+    EXPECT_THROW(WriteRecordFile(plan, "/nonexistent-folder/x.segd"), std::runtime_error);
 }
 
 }  // namespace

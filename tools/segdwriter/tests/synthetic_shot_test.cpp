@@ -12,9 +12,9 @@
 namespace segdwriter {
 namespace {
 
-std::vector<float> Samples(const RecordSpec& spec, int trace) {
-    std::vector<float> out(static_cast<size_t>(MapRecord(spec).samplesPerTrace));
-    spec.samples(trace, out);
+std::vector<float> Samples(const RecordPlan& plan, int trace) {
+    std::vector<float> out(static_cast<size_t>(MapRecord(plan).samplesPerTrace));
+    plan.samples(trace, out);
     return out;
 }
 
@@ -34,21 +34,21 @@ size_t FirstBreak(const std::vector<float>& v) {
 }
 
 TEST(SyntheticShot, DemoIsDeterministicAndSeeded) {
-    const std::vector<uint8_t> a = ComposeRecord(DemoShotSpec());
-    EXPECT_EQ(a, ComposeRecord(DemoShotSpec()));
-    EXPECT_NE(a, ComposeRecord(DemoShotSpec(7)));
+    const std::vector<uint8_t> a = ComposeRecord(DemoShotPlan());
+    EXPECT_EQ(a, ComposeRecord(DemoShotPlan()));
+    EXPECT_NE(a, ComposeRecord(DemoShotPlan(7)));
     EXPECT_EQ(a.size(), 96 + 64 + 1024 + 1024 + 243u * (20 + 7 * 32 + 4 * 5001));
 }
 
 TEST(SyntheticShot, DemoGeometry) {
-    const RecordSpec spec = DemoShotSpec();
-    ASSERT_EQ(spec.channelSets.size(), 2u);
-    EXPECT_EQ(spec.channelSets[0].type, kAuxiliary);
-    EXPECT_EQ(spec.channelSets[1].channels, 240);
-    EXPECT_EQ(spec.manufacturer, 13);
-    EXPECT_EQ(MapRecord(spec).samplesPerTrace, 5001);
-    const Block first = ExtensionBlock(spec, 3, 1);
-    const Block last = ExtensionBlock(spec, 242, 1);
+    const RecordPlan plan = DemoShotPlan();
+    ASSERT_EQ(plan.channelSets.size(), 2u);
+    EXPECT_EQ(plan.channelSets[0].type, kAuxiliary);
+    EXPECT_EQ(plan.channelSets[1].channels, 240);
+    EXPECT_EQ(plan.manufacturer, 13);
+    EXPECT_EQ(MapRecord(plan).samplesPerTrace, 5001);
+    const Block first = ExtensionBlock(plan, 3, 1);
+    const Block last = ExtensionBlock(plan, 242, 1);
     EXPECT_EQ((first[1] << 8 | first[2]), 300);
     EXPECT_EQ(first[5], 101);
     EXPECT_EQ((last[1] << 8 | last[2]), 303);
@@ -56,10 +56,10 @@ TEST(SyntheticShot, DemoGeometry) {
 }
 
 TEST(SyntheticShot, ArrivalsMoveOutAndAmplitudesDecay) {
-    const RecordSpec spec = DemoShotSpec();
+    const RecordPlan plan = DemoShotPlan();
     // Line 301 (traces 63 ... 122): the station next to the source and the line's ends.
-    const std::vector<float> near = Samples(spec, 3 + 60 + 29);
-    const std::vector<float> far = Samples(spec, 3 + 60 + 0);
+    const std::vector<float> near = Samples(plan, 3 + 60 + 29);
+    const std::vector<float> far = Samples(plan, 3 + 60 + 0);
     EXPECT_LT(FirstBreak(near), 100u);
     EXPECT_GT(FirstBreak(far), 600u);
     EXPECT_GT(Rms(near, 300, 1300), 30 * Rms(near, 3800, 4800));
@@ -67,14 +67,14 @@ TEST(SyntheticShot, ArrivalsMoveOutAndAmplitudesDecay) {
 }
 
 TEST(SyntheticShot, AuxiliaryTracesAndTheDeadChannel) {
-    const RecordSpec spec = DemoShotSpec();
-    const std::vector<float> pilot = Samples(spec, 0);
+    const RecordPlan plan = DemoShotPlan();
+    const std::vector<float> pilot = Samples(plan, 0);
     EXPECT_GT(Rms(pilot, 1000, 3000), 0.0);
     EXPECT_EQ(Rms(pilot, 4100, 5001), 0.0);  // the 4 s sweep is over
-    const std::vector<float> breakTrace = Samples(spec, 1);
+    const std::vector<float> breakTrace = Samples(plan, 1);
     EXPECT_GT(std::fabs(breakTrace[0]), 100 * std::fabs(breakTrace[200]));
     int dead = 0;
-    for (int t = 3; t < 243; ++t) dead += Rms(Samples(spec, t), 0, 5001) == 0.0;
+    for (int t = 3; t < 243; ++t) dead += Rms(Samples(plan, t), 0, 5001) == 0.0;
     EXPECT_EQ(dead, 1);
 }
 
@@ -82,10 +82,10 @@ TEST(SyntheticShot, LargeRecordsSplitIntoChannelSetsOfAtMost9999) {
     ShotOptions o;
     o.seismicTraces = 25000;
     o.samples = 11;
-    const RecordSpec spec = SyntheticShotSpec(o);
-    ASSERT_EQ(spec.channelSets.size(), 4u);
-    EXPECT_EQ(spec.channelSets[3].channels, 25000 - 2 * 9999);
-    EXPECT_EQ(spec.traceCount(), 25003);
+    const RecordPlan plan = SyntheticShotPlan(o);
+    ASSERT_EQ(plan.channelSets.size(), 4u);
+    EXPECT_EQ(plan.channelSets[3].channels, 25000 - 2 * 9999);
+    EXPECT_EQ(plan.traceCount(), 25003);
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ json InfoJson(const std::string& file) {
     return json::parse(r.out);
 }
 
-std::string WriteRecord(const segdwriter::RecordSpec& spec, const std::string& name) {
+std::string WriteRecord(const segdwriter::RecordPlan& plan, const std::string& name) {
     const std::string path = testing::TempDir() + "/varnel_cli_" + name + ".segd";
-    segdwriter::WriteRecordFile(spec, path);
+    segdwriter::WriteRecordFile(plan, path);
     return path;
 }
 
@@ -109,10 +109,10 @@ TEST(VarnelInfo, DemoRecord) {
 }
 
 TEST(VarnelInfo, OtherLayouts) {
-    const json io = InfoJson(WriteRecord(segdwriter::IoSystemTwoSpec(8, 60, 2000), "io2"));
+    const json io = InfoJson(WriteRecord(segdwriter::IoSystemTwoPlan(8, 60, 2000), "io2"));
     ExpectInfo(io, 1, 1, 18, 8058, 2, 3072, 8, 0, 0);
     EXPECT_EQ(io["groups"], Groups({{0, 1, 8}}));
-    const json m77 = InfoJson(WriteRecord(segdwriter::Maker77Spec(6, 1000), "m77"));
+    const json m77 = InfoJson(WriteRecord(segdwriter::Maker77Plan(6, 1000), "m77"));
     ExpectInfo(m77, 77, 1, 77, 8058, 1, 1000, 6, 6, 0);
     EXPECT_EQ(m77["record_length_ms"], 1000);
 }
@@ -170,7 +170,7 @@ TEST(VarnelHeaders, EveryFieldOfEveryRecord) {
         {"IO2LINEDESCREC", Names(varnel::kIo2LineDescriptionFields)},
         {"IO2DEMUXTRACEREC", Names(varnel::kIo2DemuxTraceFields)},
     };
-    segdwriter::RecordSpec io = segdwriter::IoSystemTwoSpec(3, 10, 2000);
+    segdwriter::RecordPlan io = segdwriter::IoSystemTwoPlan(3, 10, 2000);
     io.ioBlocks.lineDescriptions = 2;
     struct Case {
         std::string file, traces;

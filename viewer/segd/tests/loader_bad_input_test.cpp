@@ -16,16 +16,16 @@ namespace {
 
 using loader_test::Load;
 using loader_test::RecordingSink;
-using segdwriter::RecordSpec;
+using segdwriter::RecordPlan;
 
-RecordSpec SmallRecord() {
-    RecordSpec spec = segdwriter::SercelSpec(4, 101, 1);
-    spec.extendedHeaderBlocks = 2;
-    spec.externalHeaderBlocks = 1;
-    spec.samples = [](int t, std::span<float> out) {
+RecordPlan SmallRecord() {
+    RecordPlan plan = segdwriter::SercelPlan(4, 101, 1);
+    plan.extendedHeaderBlocks = 2;
+    plan.externalHeaderBlocks = 1;
+    plan.samples = [](int t, std::span<float> out) {
         for (std::size_t s = 0; s < out.size(); ++s) out[s] = static_cast<float>(t + s);
     };
-    return spec;
+    return plan;
 }
 
 long PeakResidentKb() {
@@ -35,7 +35,7 @@ long PeakResidentKb() {
 }
 
 TEST(LoaderBadInput, HostileHeaderFieldsAreRejected) {
-    const RecordSpec base = SmallRecord();
+    const RecordPlan base = SmallRecord();
     const segdwriter::RecordMap map = segdwriter::MapRecord(base);
     const std::uint64_t set2 = map.descriptors + 32;  // the seismic set's descriptor
     struct Case {
@@ -61,10 +61,10 @@ TEST(LoaderBadInput, HostileHeaderFieldsAreRejected) {
     const long before = PeakResidentKb();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordSpec spec = base;
-        spec.patches = c.patches;
+        RecordPlan plan = base;
+        plan.patches = c.patches;
         RecordingSink sink;
-        varnel::LoadResult r = Load(segdwriter::ComposeRecord(spec), sink);
+        varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
         EXPECT_FALSE(r.Loaded);
         EXPECT_FALSE(r.File.FileLoaded);
         EXPECT_TRUE(r.File.TraceData.empty());
@@ -78,12 +78,12 @@ TEST(LoaderBadInput, HostileHeaderFieldsAreRejected) {
 // 9999 descriptors of 9999 channels each, all present in the file: the trace count is
 // checked against the file's size before anything is sized from it.
 TEST(LoaderBadInput, HugeChannelSetTableIsRejectedWithBoundedMemory) {
-    RecordSpec spec = segdwriter::SercelSpec(1, 10);
-    spec.channelSets.assign(9999, segdwriter::ChannelSet{.channels = 9999});
-    spec.channelSetCountInBlock2 = true;
+    RecordPlan plan = segdwriter::SercelPlan(1, 10);
+    plan.channelSets.assign(9999, segdwriter::ChannelSet{.channels = 9999});
+    plan.channelSetCountInBlock2 = true;
     const long before = PeakResidentKb();
     RecordingSink sink;
-    varnel::LoadResult r = Load(segdwriter::HeaderBytes(spec), sink);
+    varnel::LoadResult r = Load(segdwriter::HeaderBytes(plan), sink);
     EXPECT_FALSE(r.Loaded);
     EXPECT_NE(r.Error.find("99980001 traces"), std::string::npos) << r.Error;
     EXPECT_LT(PeakResidentKb() - before, 64 * 1024);
@@ -119,10 +119,10 @@ TEST(LoaderBadInput, FilesThatAreNoRecords) {
 // A record cut at every byte: rejected while the cut lies before the last trace's samples;
 // from there on loaded, the missing samples of the last trace shown as zeros.
 TEST(LoaderBadInput, RecordCutAtEveryByte) {
-    RecordSpec spec = SmallRecord();
-    spec.manufacturer = 20;  // samples as written, no scaling
-    const std::vector<std::uint8_t> whole = segdwriter::ComposeRecord(spec);
-    const segdwriter::RecordMap map = segdwriter::MapRecord(spec);
+    RecordPlan plan = SmallRecord();
+    plan.manufacturer = 20;  // samples as written, no scaling
+    const std::vector<std::uint8_t> whole = segdwriter::ComposeRecord(plan);
+    const segdwriter::RecordMap map = segdwriter::MapRecord(plan);
     const std::size_t lastSamples = map.samplesOffset(4);
     const int n = map.samplesPerTrace;
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {

@@ -19,12 +19,12 @@ namespace {
 using loader_test::Kind;
 using loader_test::Load;
 using loader_test::RecordingSink;
-using segdwriter::RecordSpec;
+using segdwriter::RecordPlan;
 
 float Wave(int t, int s) { return static_cast<float>((t + 1) * std::sin(0.05 * s) + 0.001 * s); }
 
-void FillWave(RecordSpec& spec) {
-    spec.samples = [](int t, std::span<float> out) {
+void FillWave(RecordPlan& plan) {
+    plan.samples = [](int t, std::span<float> out) {
         for (std::size_t s = 0; s < out.size(); ++s) out[s] = Wave(t, static_cast<int>(s));
     };
 }
@@ -48,12 +48,12 @@ TEST(Loader, SercelRecordAndTheSameFromAnotherMaker) {
     };
     for (const Case c : {Case{13, 5001, true}, Case{20, 5000, false}}) {
         SCOPED_TRACE(c.maker);
-        RecordSpec spec = segdwriter::SercelSpec(240, 5001, 3);
-        spec.manufacturer = c.maker;
-        spec.samplesPerTrace = c.samples;
-        FillWave(spec);
+        RecordPlan plan = segdwriter::SercelPlan(240, 5001, 3);
+        plan.manufacturer = c.maker;
+        plan.samplesPerTrace = c.samples;
+        FillWave(plan);
         RecordingSink sink;
-        varnel::LoadResult r = Load(segdwriter::ComposeRecord(spec), sink);
+        varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
         ASSERT_TRUE(r.Loaded) << r.Error;
         const varnel::LoadedFile& f = r.File;
         EXPECT_TRUE(f.FileLoaded);
@@ -103,12 +103,12 @@ TEST(Loader, SercelRecordAndTheSameFromAnotherMaker) {
 }
 
 TEST(Loader, IoSystemTwoRecordFromBlock1RecordLength) {
-    RecordSpec spec = segdwriter::IoSystemTwoSpec(12, 60, 2000);
-    spec.ioBlocks = {.lineDescriptions = 3, .blocksA = 2, .blocksB = 1};
-    spec.externalHeaderBlocks = 2;
-    spec.traces[4].ioSensorByte = 0x80;
-    FillWave(spec);
-    varnel::LoadResult r = Load(spec, {.RemoveMean = true});
+    RecordPlan plan = segdwriter::IoSystemTwoPlan(12, 60, 2000);
+    plan.ioBlocks = {.lineDescriptions = 3, .blocksA = 2, .blocksB = 1};
+    plan.externalHeaderBlocks = 2;
+    plan.traces[4].ioSensorByte = 0x80;
+    FillWave(plan);
+    varnel::LoadResult r = Load(plan, {.RemoveMean = true});
     ASSERT_TRUE(r.Loaded) << r.Error;
     const varnel::LoadedFile& f = r.File;
     EXPECT_EQ(f.HeaderLayout, 1);
@@ -134,16 +134,16 @@ TEST(Loader, IoSystemTwoRecordFromBlock1RecordLength) {
 }
 
 TEST(Loader, Maker77And42Layout) {
-    RecordSpec spec77 = segdwriter::Maker77Spec(5, 800);
-    FillWave(spec77);
+    RecordPlan plan77 = segdwriter::Maker77Plan(5, 800);
+    FillWave(plan77);
     // Maker 42 keeps the binary extended record length of block 2.
-    RecordSpec spec42 = segdwriter::SercelSpec(5, 801);
-    spec42.manufacturer = 42;
-    for (auto& set : spec42.channelSets) set.extensionBlocks = 0;
-    FillWave(spec42);
-    for (RecordSpec* spec : {&spec77, &spec42}) {
-        SCOPED_TRACE(spec->manufacturer);
-        varnel::LoadResult r = Load(*spec, {.RemoveMean = true});
+    RecordPlan plan42 = segdwriter::SercelPlan(5, 801);
+    plan42.manufacturer = 42;
+    for (auto& set : plan42.channelSets) set.extensionBlocks = 0;
+    FillWave(plan42);
+    for (RecordPlan* plan : {&plan77, &plan42}) {
+        SCOPED_TRACE(plan->manufacturer);
+        varnel::LoadResult r = Load(*plan, {.RemoveMean = true});
         ASSERT_TRUE(r.Loaded) << r.Error;
         EXPECT_EQ(r.File.HeaderLayout, 77);
         EXPECT_EQ(r.File.SamplesPerTrace, 800);
@@ -161,13 +161,13 @@ TEST(Loader, AdditionalGeneralBlocksAndHeaderSizesFromBlock2) {
         std::size_t gh3;
     };
     for (const Case c : {Case{1, false, 0}, Case{3, true, 2}}) {
-        RecordSpec spec = segdwriter::SercelSpec(4, 101);
-        spec.additionalBlocks = c.additional;
-        spec.headerCountsInBlock2 = c.countsInBlock2;
-        spec.extendedHeaderBlocks = 32;  // block 2 bytes 6-7 = 00 20 when counted there
-        spec.externalHeaderBlocks = 3;
-        FillWave(spec);
-        loader_test::TempRecord file(segdwriter::ComposeRecord(spec));
+        RecordPlan plan = segdwriter::SercelPlan(4, 101);
+        plan.additionalBlocks = c.additional;
+        plan.headerCountsInBlock2 = c.countsInBlock2;
+        plan.extendedHeaderBlocks = 32;  // block 2 bytes 6-7 = 00 20 when counted there
+        plan.externalHeaderBlocks = 3;
+        FillWave(plan);
+        loader_test::TempRecord file(segdwriter::ComposeRecord(plan));
         varnel::RecordFile in;
         std::string error;
         ASSERT_TRUE(in.Open(file.path(), error));
@@ -182,8 +182,8 @@ TEST(Loader, AdditionalGeneralBlocksAndHeaderSizesFromBlock2) {
         }
         EXPECT_EQ(h.ExtendedHeaderBytes, 1024);
         EXPECT_EQ(h.ExternalHeaderBytes, 96);
-        EXPECT_EQ(position - 1, static_cast<std::int64_t>(segdwriter::MapRecord(spec).firstTrace));
-        EXPECT_TRUE(Load(spec).Loaded);
+        EXPECT_EQ(position - 1, static_cast<std::int64_t>(segdwriter::MapRecord(plan).firstTrace));
+        EXPECT_TRUE(Load(plan).Loaded);
     }
 }
 
@@ -199,10 +199,10 @@ TEST(Loader, ReceiverLineGroups) {
         {{7, 7, 7}, {}, false},
     };
     for (const Case& c : cases) {
-        RecordSpec spec = segdwriter::SercelSpec(static_cast<int>(c.lines.size()), 11);
-        for (std::size_t t = 0; t < c.lines.size(); ++t) spec.traces[t].receiverLine = c.lines[t];
+        RecordPlan plan = segdwriter::SercelPlan(static_cast<int>(c.lines.size()), 11);
+        for (std::size_t t = 0; t < c.lines.size(); ++t) plan.traces[t].receiverLine = c.lines[t];
         RecordingSink sink;
-        varnel::LoadResult r = Load(segdwriter::ComposeRecord(spec), sink);
+        varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
         ASSERT_TRUE(r.Loaded) << r.Error;
         EXPECT_EQ(sink.groupEntries, c.entries);
         EXPECT_EQ(sink.groupsVisible, c.visible);
@@ -225,12 +225,12 @@ TEST(Loader, ReceiverLineGroups) {
 // Only channel sets 1 to 63 can be seismic; a set whose descriptors say seismic but whose
 // number is 64 or more is shown as auxiliary.
 TEST(Loader, ChannelSet64AndAboveIsAuxiliary) {
-    RecordSpec spec;
-    for (int i = 0; i < 65; ++i) spec.channelSets.push_back({.channels = 1});
-    spec.recordLengthMs = 9;
-    spec.channelSetCountInBlock2 = true;
-    FillWave(spec);
-    varnel::LoadResult r = Load(spec);
+    RecordPlan plan;
+    for (int i = 0; i < 65; ++i) plan.channelSets.push_back({.channels = 1});
+    plan.recordLengthMs = 9;
+    plan.channelSetCountInBlock2 = true;
+    FillWave(plan);
+    varnel::LoadResult r = Load(plan);
     ASSERT_TRUE(r.Loaded) << r.Error;
     EXPECT_EQ(r.File.SeisTraceCount, 65);
     EXPECT_EQ(Kind(r.File.TraceInfo[63]), "Seis");
@@ -240,10 +240,10 @@ TEST(Loader, ChannelSet64AndAboveIsAuxiliary) {
 }
 
 TEST(Loader, AllZeroAuxiliaryTraceStaysZero) {
-    RecordSpec spec = segdwriter::SercelSpec(2, 50, 1);
-    FillWave(spec);
-    spec.traces[0].samples.assign(50, 0.0f);
-    varnel::LoadResult r = Load(spec);
+    RecordPlan plan = segdwriter::SercelPlan(2, 50, 1);
+    FillWave(plan);
+    plan.traces[0].samples.assign(50, 0.0f);
+    varnel::LoadResult r = Load(plan);
     ASSERT_TRUE(r.Loaded) << r.Error;
     EXPECT_EQ(Kind(r.File.TraceInfo[1]), "Aux ");
     EXPECT_EQ(r.File.TraceInfo[1].PeakAmplitude, 0.0f);
@@ -251,11 +251,11 @@ TEST(Loader, AllZeroAuxiliaryTraceStaysZero) {
 }
 
 TEST(Loader, RemoveMeanSubtractsEachTracesMeanAfterThePeak) {
-    RecordSpec spec = segdwriter::SercelSpec(1, 4);
-    spec.manufacturer = 20;
-    spec.recordLengthMs = 4;
-    spec.traces[0].samples = {1, 2, 3, 10};
-    varnel::LoadResult r = Load(spec, {.RemoveMean = true});
+    RecordPlan plan = segdwriter::SercelPlan(1, 4);
+    plan.manufacturer = 20;
+    plan.recordLengthMs = 4;
+    plan.traces[0].samples = {1, 2, 3, 10};
+    varnel::LoadResult r = Load(plan, {.RemoveMean = true});
     ASSERT_TRUE(r.Loaded) << r.Error;
     const float* x = r.File.Trace(1);
     EXPECT_EQ(r.File.TraceInfo[1].PeakAmplitude, 10.0f);
@@ -269,12 +269,12 @@ TEST(Loader, RemoveMeanSubtractsEachTracesMeanAfterThePeak) {
 TEST(Loader, NonFiniteSamplesDoNotPoisonPeakMeanOrNormalisation) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    RecordSpec spec = segdwriter::SercelSpec(1, 4, 1);
-    spec.manufacturer = 20;
-    spec.recordLengthMs = 4;
-    spec.traces[0].samples = {2, -4, inf, nan};  // auxiliary
-    spec.traces[1].samples = {nan, 4, -inf, 2};  // seismic
-    varnel::LoadResult r = Load(spec, {.RemoveMean = true});
+    RecordPlan plan = segdwriter::SercelPlan(1, 4, 1);
+    plan.manufacturer = 20;
+    plan.recordLengthMs = 4;
+    plan.traces[0].samples = {2, -4, inf, nan};  // auxiliary
+    plan.traces[1].samples = {nan, 4, -inf, 2};  // seismic
+    varnel::LoadResult r = Load(plan, {.RemoveMean = true});
     ASSERT_TRUE(r.Loaded) << r.Error;
     const float* aux = r.File.Trace(1);
     EXPECT_EQ(r.File.TraceInfo[1].PeakAmplitude, 1.0f);
@@ -294,14 +294,14 @@ TEST(Loader, NonFiniteSamplesDoNotPoisonPeakMeanOrNormalisation) {
 TEST(Loader, IntegerSampleFormatsStepByTheirRealSize) {
     for (std::uint16_t format : {segdwriter::kFormatInt24, segdwriter::kFormatInt32}) {
         SCOPED_TRACE(format);
-        RecordSpec spec = segdwriter::SercelSpec(3, 300);
-        spec.manufacturer = 20;
-        spec.formatCode = format;
-        spec.samples = [](int t, std::span<float> out) {
+        RecordPlan plan = segdwriter::SercelPlan(3, 300);
+        plan.manufacturer = 20;
+        plan.formatCode = format;
+        plan.samples = [](int t, std::span<float> out) {
             for (std::size_t s = 0; s < out.size(); ++s)
                 out[s] = static_cast<float>((t + 1) * 1000 - static_cast<int>(s) * 37);
         };
-        varnel::LoadResult r = Load(spec);
+        varnel::LoadResult r = Load(plan);
         ASSERT_TRUE(r.Loaded) << r.Error;
         EXPECT_EQ(r.File.SamplesPerTrace, 299);
         EXPECT_EQ(r.File.FormatCode, format == segdwriter::kFormatInt24 ? 8036 : 8038);
@@ -314,11 +314,11 @@ TEST(Loader, IntegerSampleFormatsStepByTheirRealSize) {
 }
 
 TEST(Loader, OtherFormatsLoadAsFloatsWithAWarning) {
-    RecordSpec spec = segdwriter::SercelSpec(2, 20);
-    FillWave(spec);
-    spec.patches.push_back({2, {0x80, 0x15}});  // 20 bit binary demultiplexed
+    RecordPlan plan = segdwriter::SercelPlan(2, 20);
+    FillWave(plan);
+    plan.patches.push_back({2, {0x80, 0x15}});  // 20 bit binary demultiplexed
     RecordingSink sink;
-    varnel::LoadResult r = Load(segdwriter::ComposeRecord(spec), sink);
+    varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
     ASSERT_TRUE(r.Loaded) << r.Error;
     ASSERT_EQ(r.File.Warnings.size(), 1u);
     EXPECT_NE(r.File.Warnings[0].find("8015"), std::string::npos) << r.File.Warnings[0];
@@ -328,11 +328,11 @@ TEST(Loader, OtherFormatsLoadAsFloatsWithAWarning) {
 
 // Receiver numbers written as FFFFFF are taken from the extended fields of block 1.
 TEST(Loader, ExtendedReceiverLineAndPoint) {
-    RecordSpec spec = segdwriter::SercelSpec(3, 10);
-    spec.traces[1].extendedLinePoint = true;
-    spec.traces[1].receiverLine = 20001.5;
-    spec.traces[1].receiverPoint = -7.25;
-    varnel::LoadResult r = Load(spec);
+    RecordPlan plan = segdwriter::SercelPlan(3, 10);
+    plan.traces[1].extendedLinePoint = true;
+    plan.traces[1].receiverLine = 20001.5;
+    plan.traces[1].receiverPoint = -7.25;
+    varnel::LoadResult r = Load(plan);
     ASSERT_TRUE(r.Loaded) << r.Error;
     EXPECT_EQ(r.File.TraceInfo[1].LineNumber, 1.0f);
     EXPECT_EQ(r.File.TraceInfo[2].LineNumber, 20001.5f);
@@ -342,12 +342,12 @@ TEST(Loader, ExtendedReceiverLineAndPoint) {
 // Block 1 may state one more sample per trace than the record length gives; the file's
 // size decides which count is right.
 TEST(Loader, SampleCountOfExtensionBlock1WhenTheFileSizeBearsItOut) {
-    RecordSpec spec = segdwriter::SercelSpec(4, 1001);
-    spec.manufacturer = 20;  // derived: 1000 ms / 1 ms + 1 - 1 = 1000
-    spec.samplesPerTrace = 1001;
-    FillWave(spec);
+    RecordPlan plan = segdwriter::SercelPlan(4, 1001);
+    plan.manufacturer = 20;  // derived: 1000 ms / 1 ms + 1 - 1 = 1000
+    plan.samplesPerTrace = 1001;
+    FillWave(plan);
     RecordingSink sink;
-    varnel::LoadResult r = Load(segdwriter::ComposeRecord(spec), sink);
+    varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
     ASSERT_TRUE(r.Loaded) << r.Error;
     EXPECT_EQ(r.File.SamplesPerTrace, 1001);
     ASSERT_EQ(r.File.Warnings.size(), 1u);
@@ -355,9 +355,9 @@ TEST(Loader, SampleCountOfExtensionBlock1WhenTheFileSizeBearsItOut) {
     EXPECT_EQ(r.File.Trace(4)[1000], Wave(3, 1000));
 
     // The same statement without the bytes to back it is ignored.
-    spec.samplesPerTrace = 1000;
-    for (auto& t : spec.traces) t.headerSamples = 1001;
-    r = Load(spec);
+    plan.samplesPerTrace = 1000;
+    for (auto& t : plan.traces) t.headerSamples = 1001;
+    r = Load(plan);
     ASSERT_TRUE(r.Loaded) << r.Error;
     EXPECT_EQ(r.File.SamplesPerTrace, 1000);
     EXPECT_TRUE(r.File.Warnings.empty());
@@ -366,10 +366,10 @@ TEST(Loader, SampleCountOfExtensionBlock1WhenTheFileSizeBearsItOut) {
 
 // Nodal recorders write record types other than 2 and 8: a notice, then the record loads.
 TEST(Loader, UnlistedRecordTypeIsAWarning) {
-    RecordSpec spec = segdwriter::SercelSpec(2, 10);
-    spec.recordType = 0;
+    RecordPlan plan = segdwriter::SercelPlan(2, 10);
+    plan.recordType = 0;
     RecordingSink sink;
-    varnel::LoadResult r = Load(segdwriter::ComposeRecord(spec), sink);
+    varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
     ASSERT_TRUE(r.Loaded) << r.Error;
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0],
@@ -378,7 +378,7 @@ TEST(Loader, UnlistedRecordTypeIsAWarning) {
 }
 
 TEST(Loader, RejectedFileLeavesTheCurrentRecordUntouched) {
-    RecordSpec good = segdwriter::SercelSpec(3, 20);
+    RecordPlan good = segdwriter::SercelPlan(3, 20);
     FillWave(good);
     loader_test::TempRecord goodFile(segdwriter::ComposeRecord(good));
     loader_test::TempRecord badFile(std::vector<std::uint8_t>(100, 0xAB));
@@ -393,8 +393,8 @@ TEST(Loader, RejectedFileLeavesTheCurrentRecordUntouched) {
 }
 
 TEST(Loader, OpenCommandChooserCancelOrChoice) {
-    RecordSpec spec = segdwriter::SercelSpec(2, 20);
-    loader_test::TempRecord file(segdwriter::ComposeRecord(spec));
+    RecordPlan plan = segdwriter::SercelPlan(2, 20);
+    loader_test::TempRecord file(segdwriter::ComposeRecord(plan));
     varnel::LoadedFile current;
     std::string name = "unchanged", folder = "  /data/  ";
     RecordingSink sink;

@@ -70,10 +70,10 @@ inline varnel::LoadResult Load(const std::vector<std::uint8_t>& bytes, Recording
     return varnel::LoadRecord(file.path(), options, sink);
 }
 
-inline varnel::LoadResult Load(const segdwriter::RecordSpec& spec,
+inline varnel::LoadResult Load(const segdwriter::RecordPlan& plan,
                                const varnel::LoadOptions& options = {}) {
     RecordingSink sink;
-    return Load(segdwriter::ComposeRecord(spec), sink, options);
+    return Load(segdwriter::ComposeRecord(plan), sink, options);
 }
 
 inline std::string Kind(const varnel::TRACEINFO& info) { return std::string(info.Kind, 4); }

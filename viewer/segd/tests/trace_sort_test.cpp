@@ -18,17 +18,17 @@ struct Receiver {
 
 // A record whose trace t (1-based) sits at receivers[t - 1] and holds samples t*10 + s.
 varnel::LoadedFile Loaded(const std::vector<Receiver>& receivers) {
-    segdwriter::RecordSpec spec = segdwriter::SercelSpec(static_cast<int>(receivers.size()), 6);
-    spec.manufacturer = 20;
+    segdwriter::RecordPlan plan = segdwriter::SercelPlan(static_cast<int>(receivers.size()), 6);
+    plan.manufacturer = 20;
     for (std::size_t t = 0; t < receivers.size(); ++t) {
-        spec.traces[t].receiverLine = receivers[t].line;
-        spec.traces[t].receiverPoint = receivers[t].point;
+        plan.traces[t].receiverLine = receivers[t].line;
+        plan.traces[t].receiverPoint = receivers[t].point;
     }
-    spec.samples = [](int t, std::span<float> out) {
+    plan.samples = [](int t, std::span<float> out) {
         for (std::size_t s = 0; s < out.size(); ++s) out[s] = static_cast<float>((t + 1) * 10 + s);
     };
     RecordingSink sink;
-    varnel::LoadResult r = loader_test::Load(segdwriter::ComposeRecord(spec), sink);
+    varnel::LoadResult r = loader_test::Load(segdwriter::ComposeRecord(plan), sink);
     EXPECT_TRUE(r.Loaded) << r.Error;
     return std::move(r.File);
 }

@@ -127,18 +127,18 @@ class TempFolder {
 inline void WriteShot(
     const std::string& path, int traces, int samples,
     const std::function<double(int)>& line = [](int) { return 300.0; }) {
-    segdwriter::RecordSpec spec = segdwriter::SercelSpec(traces, samples);
-    spec.traces.resize(static_cast<std::size_t>(traces));
+    segdwriter::RecordPlan plan = segdwriter::SercelPlan(traces, samples);
+    plan.traces.resize(static_cast<std::size_t>(traces));
     for (int t = 0; t < traces; ++t)
-        spec.traces[static_cast<std::size_t>(t)].receiverLine = line(t);
-    spec.samples = [](int t, std::span<float> out) {
+        plan.traces[static_cast<std::size_t>(t)].receiverLine = line(t);
+    plan.samples = [](int t, std::span<float> out) {
         for (std::size_t s = 0; s < out.size(); ++s) {
             const double dt = (static_cast<double>(s) - 60.0 - 4.0 * t) / 1000.0;
             out[s] = static_cast<float>(std::exp(-dt * dt / 0.0002) * std::sin(180 * dt) +
                                         0.05 * std::sin(1.3 * static_cast<double>(s) * (t + 1)));
         }
     };
-    segdwriter::WriteRecordFile(spec, path);
+    segdwriter::WriteRecordFile(plan, path);
 }
 
 }  // namespace varnel::testing

@@ -43,11 +43,11 @@ class HeaderRecordsTest : public ::testing::Test {
 };
 
 TEST_F(HeaderRecordsTest, SercelRecordShowsFileAndTraceBlocks) {
-    segdwriter::RecordSpec spec = segdwriter::SercelSpec(4, 50);
-    spec.traces[2].receiverLine = 301;
+    segdwriter::RecordPlan plan = segdwriter::SercelPlan(4, 50);
+    plan.traces[2].receiverLine = 301;
     HeaderRecords h;
     std::string error;
-    ASSERT_TRUE(h.Open(Write("sercel.segd", segdwriter::ComposeRecord(spec)), error)) << error;
+    ASSERT_TRUE(h.Open(Write("sercel.segd", segdwriter::ComposeRecord(plan)), error)) << error;
     const auto types = Types(h.FileRecords());
     ASSERT_GE(types.size(), 4u);
     EXPECT_EQ(types[0], "GH1REC");
@@ -64,11 +64,11 @@ TEST_F(HeaderRecordsTest, SercelRecordShowsFileAndTraceBlocks) {
 }
 
 TEST_F(HeaderRecordsTest, IoSystemTwoRecordShowsItsExtendedBlocks) {
-    segdwriter::RecordSpec spec = segdwriter::IoSystemTwoSpec(3, 10);
-    spec.ioBlocks.lineDescriptions = 2;
+    segdwriter::RecordPlan plan = segdwriter::IoSystemTwoPlan(3, 10);
+    plan.ioBlocks.lineDescriptions = 2;
     HeaderRecords h;
     std::string error;
-    ASSERT_TRUE(h.Open(Write("io2.segd", segdwriter::ComposeRecord(spec)), error)) << error;
+    ASSERT_TRUE(h.Open(Write("io2.segd", segdwriter::ComposeRecord(plan)), error)) << error;
     const auto types = Types(h.FileRecords());
     EXPECT_EQ(std::count(types.begin(), types.end(), "GH2REC"), 0);
     EXPECT_EQ(std::count(types.begin(), types.end(), "IO2GENEXTREC"), 1);
@@ -93,9 +93,9 @@ TEST_F(HeaderRecordsTest, UnusableFilesSayWhy) {
     EXPECT_TRUE(h.FileRecords().empty());
     EXPECT_EQ(h.TraceCount(), 0);
     // Headers that promise traces the file does not hold: the file's records, no traces.
-    segdwriter::RecordSpec spec = segdwriter::SercelSpec(4, 50);
-    spec.truncateAt = segdwriter::MapRecord(spec).firstTrace + 10;
-    if (h.Open(Write("cut.segd", segdwriter::ComposeRecord(spec)), error)) {
+    segdwriter::RecordPlan plan = segdwriter::SercelPlan(4, 50);
+    plan.truncateAt = segdwriter::MapRecord(plan).firstTrace + 10;
+    if (h.Open(Write("cut.segd", segdwriter::ComposeRecord(plan)), error)) {
         EXPECT_FALSE(h.FileRecords().empty());
         EXPECT_EQ(h.TraceCount(), 0);
         EXPECT_FALSE(h.TraceError().empty());
