@@ -172,7 +172,8 @@ void TextRules(Input& in) {
     const int digits = 1 + in.Byte() % 17;
     const std::string t = NumberText(v, digits);
     FUZZ_CHECK(!t.empty() && t.size() <= 26 && t[0] != ' ', "NumberText gives " + t);
-    if (std::isfinite(v)) {
+    // (Within the range: near the largest double, rounding to 15 digits may round past it.)
+    if (std::fabs(v) < 1e308) {
         const std::string full = NumberText(v, kDoubleDigits);
         const double back = TextValue(full);
         FUZZ_CHECK(std::fabs(back - v) <= std::fabs(v) * 1e-14,
