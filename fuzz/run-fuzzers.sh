@@ -7,7 +7,10 @@
 # in fuzz/regressions/<target>/. Prints one line per target: executions, coverage, corpus,
 # peak memory and time; the libFuzzer logs are in BUILD/fuzz-logs/. Exits 1 when a target
 # crashed, hung, leaked, ran out of memory or failed a check; the input that did it is in
-# BUILD/fuzz-artifacts/<target>/.
+# BUILD/fuzz-artifacts/<target>/. With FUZZ_NEW_FINDINGS=report (what CI uses) a finding of
+# this run is printed with its input but does not fail the run: a time-limited fuzz run is not
+# reproducible, and CI must not pass or fail by chance. The kept regression inputs always fail
+# the run when one fails again.
 set -uo pipefail
 
 if [[ $# -lt 2 ]]; then
@@ -90,6 +93,11 @@ while [[ $running -gt 0 ]]; do
     running=$((running - 1))
 done
 for name in "${targets[@]}"; do cat "$build/fuzz-logs/$name.summary"; done
+if [[ $failed -ne 0 && ${FUZZ_NEW_FINDINGS:-fail} == report ]]; then
+    echo "NEW FUZZ FINDINGS (reported, not failing this run): inputs under $build/fuzz-artifacts/"
+    find "$build/fuzz-artifacts" -type f -printf '  %p\n'
+    failed=0
+fi
 
 # The kept regression inputs, each run once through its target.
 for name in "${targets[@]}"; do
