@@ -17,7 +17,8 @@
     X(io_system_two)    /* I/O System Two header blocks and trace header */           \
     X(seg2_headers)     /* SEG-2 file and trace descriptor block headers */           \
     X(seg2_descriptors) /* SEG-2 keyword strings: any length, any separator */        \
-    X(loader)           /* the whole-file loader and the trace sort */
+    X(loader)           /* the whole-file loader and the trace sort */                \
+    X(header_records)   /* the header walk of the header window and varnel headers */
 
 #define VARNEL_FUZZ_DECLARE(name)                              \
     namespace varnel::fuzz::name {                             \

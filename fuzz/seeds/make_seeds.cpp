@@ -98,6 +98,7 @@ void WriterSeeds() {
         const Bytes record = segdwriter::ComposeRecord(plan);
         const segdwriter::RecordMap map = segdwriter::MapRecord(plan);
         Seed("loader", name, record);
+        Seed("header_records", name, record);
 
         // Every header block, the first trace header and its extension blocks.
         for (std::size_t at = 0; at + 32 <= map.firstTrace && at < 32 * 24; at += 32)
@@ -203,7 +204,10 @@ void RealSegdSeeds(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) {
         const Bytes f = ReadFile(entry.path());
         const std::string name = entry.path().filename().string();
-        if (f.size() <= 256 * 1024) Seed("loader", name, f);
+        if (f.size() <= 256 * 1024) {
+            Seed("loader", name, f);
+            Seed("header_records", name, f);
+        }
         for (std::size_t at = 0; at + 32 <= f.size() && at < 32 * 20; at += 32)
             Seed("segd_headers", name + "_" + std::to_string(at / 32), Slice(f, at, 32));
         Seed("quick408", name, Slice(f, 0, 1376 + 244));
