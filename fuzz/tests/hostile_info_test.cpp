@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "segdwriter/segd_writer.h"
+#include "segdwriter/hostile_records.h"
 
 extern char** environ;
 
@@ -85,17 +85,11 @@ std::string Write(const std::vector<std::uint8_t>& bytes, const std::string& nam
     return path;
 }
 
-segdwriter::RecordPlan SmallSercel() {
-    segdwriter::RecordPlan plan = segdwriter::SercelPlan(2, 50, 1);
-    plan.extendedHeaderBlocks = 2;
-    plan.externalHeaderBlocks = 1;
-    return plan;
-}
-
 // Peak memory of the program on a small good record: the yardstick for the hostile ones.
 long GoodRecordPeakKb() {
     static const long peak = [] {
-        const std::string path = Write(segdwriter::ComposeRecord(SmallSercel()), "good");
+        const std::string path =
+            Write(segdwriter::ComposeRecord(segdwriter::HostileBasePlan()), "good");
         const ProgramRun r = Info(path);
         fs::remove(path);
         EXPECT_EQ(r.status, 0) << r.err;
@@ -114,78 +108,21 @@ void ExpectRejected(const std::string& path, const std::string& what) {
     EXPECT_LT(r.peakKb, GoodRecordPeakKb() + 32 * 1024) << "peak " << r.peakKb << " kB";
 }
 
-TEST(HostileInfo, AbsurdCountsAndTinyFilesAreRejectedInBoundedMemory) {
-    const segdwriter::RecordPlan base = SmallSercel();
-    const segdwriter::RecordMap map = segdwriter::MapRecord(base);
-    struct Case {
-        const char* name;
-        std::vector<segdwriter::Patch> patches;
-        std::size_t size = 0;  // cut to this many bytes (0: whole)
-    };
-    const Case cases[] = {
-        // "FF" in block 1, 9999 (binary) in block 2.
-        {"9999 channel sets", {{28, {0xFF}}, {32 + 3, {0x27, 0x0F}}}},
-        {"9999 channels", {{map.descriptors + 32 + 8, {0x99, 0x99}}}},
-        {"9999 channels in every set",
-         {{map.descriptors + 8, {0x99, 0x99}}, {map.descriptors + 32 + 8, {0x99, 0x99}}}},
-        {"extended record length FFFFFF", {{32 + 14, {0xFF, 0xFF, 0xFF}}}},
-        {"65535 extended header blocks", {{30, {0xFF}}, {32 + 5, {0xFF, 0xFF}}}},
-        {"the first 100 bytes of a record", {}, 100},
-    };
-    for (const Case& c : cases) {
-        segdwriter::RecordPlan plan = base;
-        plan.patches = c.patches;
-        std::vector<std::uint8_t> bytes = segdwriter::ComposeRecord(plan);
-        if (c.size > 0) bytes.resize(c.size);
-        const std::string path = Write(bytes, "case");
-        ExpectRejected(path, c.name);
-        fs::remove(path);
-    }
-    for (const std::uint8_t fill : {0x00, 0xFF, 0x99}) {
-        const std::string path = Write(std::vector<std::uint8_t>(100, fill), "fill");
-        ExpectRejected(path, "100 bytes of " + std::to_string(fill));
+TEST(HostileInfo, HostileRecordsAreRejectedInBoundedMemory) {
+    for (const segdwriter::HostileRecord& record : segdwriter::HostileRecords()) {
+        const std::string path = Write(record.bytes, "case");
+        ExpectRejected(path, record.name);
         fs::remove(path);
     }
 }
 
-// 9999 descriptors of 9999 channels each, all present in the file: almost 10^8 traces
-// announced by a file of 320 kB.
-TEST(HostileInfo, TenThousandFullChannelSetsAreRejectedInBoundedMemory) {
-    segdwriter::RecordPlan plan = SmallSercel();
-    plan.channelSets.assign(9999, segdwriter::ChannelSet{.channels = 9999, .extensionBlocks = 0});
-    plan.traces.clear();
-    plan.truncateAt = segdwriter::MapRecord(plan).firstTrace + 4096;
-    const std::string path = Write(segdwriter::ComposeRecord(plan), "huge_sets");
-    ExpectRejected(path, "9999 sets of 9999 channels");
-    fs::remove(path);
-}
-
-// A record cut at every boundary of its header part and of its first trace's header and
-// extension blocks. Only a cut inside the last trace's samples still loads.
-TEST(HostileInfo, RecordsCutAtEveryHeaderBoundaryAreRejected) {
-    const segdwriter::RecordPlan sercel = SmallSercel();
-    segdwriter::RecordPlan io2 = segdwriter::IoSystemTwoPlan(2, 1, 2000);
-    io2.ioBlocks = {.lineDescriptions = 2, .blocksA = 1, .blocksB = 1};
-    io2.externalHeaderBlocks = 1;
-    const segdwriter::RecordPlan* plans[] = {&sercel, &io2};
-    for (const segdwriter::RecordPlan* plan : plans) {
-        const segdwriter::RecordMap map = segdwriter::MapRecord(*plan);
-        const std::vector<std::uint8_t> whole = segdwriter::ComposeRecord(*plan);
-        std::vector<std::uint64_t> cuts;
-        for (std::uint64_t at = 0; at <= map.firstTrace; at += 32) cuts.push_back(at);
-        const int blocks = plan->layout == segdwriter::Layout::kIoSystemTwo ? 0 : 7;
-        for (int b = 0; b <= blocks; ++b) cuts.push_back(map.firstTrace + 20 + 32 * b);
-        cuts.push_back(map.samplesOffset(0) + 6);
-        for (const std::uint64_t cut : cuts) {
-            std::vector<std::uint8_t> bytes(whole.begin(),
-                                            whole.begin() + static_cast<std::ptrdiff_t>(cut));
-            const std::string path = Write(bytes, "cut");
-            ExpectRejected(path, "cut at byte " + std::to_string(cut));
-            fs::remove(path);
-        }
-        // A cut inside the last trace's samples loads, the rest shown as zeros.
-        std::vector<std::uint8_t> bytes(whole.begin(), whole.end() - 10);
-        const std::string path = Write(bytes, "cut_last");
+// A cut inside the last trace's samples still loads, the rest shown as zeros.
+TEST(HostileInfo, ARecordCutInsideTheLastTraceLoads) {
+    for (const segdwriter::RecordPlan& plan :
+         {segdwriter::HostileBasePlan(), segdwriter::HostileIoSystemTwoPlan()}) {
+        const std::vector<std::uint8_t> whole = segdwriter::ComposeRecord(plan);
+        const std::string path =
+            Write(std::vector<std::uint8_t>(whole.begin(), whole.end() - 10), "cut_last");
         const ProgramRun r = Info(path);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("The file ends inside trace"), std::string::npos) << r.out;

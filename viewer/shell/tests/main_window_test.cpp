@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include "header_window.h"
 #include "rr_button.h"
 #include "segd/record_field.h"
+#include "segdwriter/hostile_records.h"
 #include "sub_dialogs.h"
 #include "window_fixture.h"
 
@@ -172,6 +174,38 @@ TEST_F(MainWindowTest, CancelledOrRejectedOpenKeepsTheFileOnDisplay) {
     EXPECT_EQ(Text(ctl::TotalTraces), "30");
     EXPECT_EQ(window_->ControlAs<QComboBox>(ctl::Groups)->count(), 2);
     EXPECT_EQ(window_->Surface()->Image(), before);
+}
+
+// Hostile files (absurd counts, a huge record length, 100-byte files, cuts at every header
+// boundary) each say why and "Cannot load file", leave the shot on display, and cost no
+// more memory than a small record.
+TEST_F(MainWindowTest, HostileFilesAreRejectedInBoundedMemory) {
+    OpenShot();
+    const QImage before = window_->Surface()->Image().copy();
+    const auto peakKb = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long peakBefore = peakKb();
+    const std::string path = folder_->Path("hostile.segd");
+    for (const segdwriter::HostileRecord& record : segdwriter::HostileRecords()) {
+        SCOPED_TRACE(record.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(record.bytes.data()),
+                   static_cast<std::streamsize>(record.bytes.size()));
+        prompts_.Messages.clear();
+        prompts_.OpenAnswers.push_back(QString::fromStdString(path));
+        Command(ctl::Open);
+        ASSERT_GE(prompts_.Messages.size(), 2u);
+        EXPECT_EQ(prompts_.Messages.back(), "Cannot load file");
+        EXPECT_FALSE(prompts_.Messages.end()[-2].trimmed().isEmpty());  // the reason
+        EXPECT_EQ(window_->File().TraceCount, 30);
+        EXPECT_EQ(Text(ctl::TotalTraces), "30");
+    }
+    EXPECT_EQ(window_->Surface()->Image(), before);
+    EXPECT_LT(peakKb() - peakBefore, 32 * 1024)
+        << "peak grew by " << peakKb() - peakBefore << " kB";
 }
 
 TEST_F(MainWindowTest, OpenStopsOnAnUnusableScaleAndResetsAClipOfFive) {
