@@ -8,6 +8,8 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "display/gain.h"
 #include "display/page_redraw.h"
@@ -31,6 +33,12 @@ class StreamSink : public MessageSink, public LoadSink {
 
   private:
     std::ostream& err_;
+};
+
+// A load's messages, held until it is known whether the file loaded.
+struct CollectedMessages : LoadSink {
+    std::vector<std::string> Texts;
+    void Message(const std::string& text) override { Texts.push_back(text); }
 };
 
 std::string Lower(std::string s) {
@@ -200,16 +208,20 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
     DisplayControls controls;
     if (!ApplyOptions(o, settings, controls, err)) return 1;
 
-    StreamSink sink(err);
     LoadOptions loadOptions;
     loadOptions.RemoveMean = settings.RemoveMean == 1;
-    LoadResult loaded = LoadRecord(o.Input, loadOptions, sink);
+    CollectedMessages loadMessages;
+    LoadResult loaded = LoadRecord(o.Input, loadOptions, loadMessages);
+    // The reason a file is rejected is said once, on the "Cannot load file" line.
+    for (const std::string& m : loadMessages.Texts)
+        if (loaded.Loaded || m != loaded.Error) err << "varnel: " << m << '\n';
     if (!loaded.Loaded) {
         err << "varnel: Cannot load file " << o.Input;
         if (!loaded.Error.empty()) err << ": " << loaded.Error;
         err << '\n';
         return 1;
     }
+    StreamSink sink(err);
     LoadedFile& file = loaded.File;
     if (settings.SortOn == 1) SORTTRACES(file, sink);
 

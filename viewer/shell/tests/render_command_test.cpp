@@ -151,6 +151,9 @@ TEST_F(RenderCommand, BadInputFailsWithAMessage) {
     o.Input = Out("garbage.segd");
     std::ostringstream err;
     EXPECT_EQ(RunRender(o, err), 1);
+    // One line: the reason is said once, on the "Cannot load file" line.
+    EXPECT_EQ(err.str().rfind("varnel: Cannot load file " + o.Input + ": ", 0), 0u) << err.str();
+    EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
 }
 
 TEST_F(RenderCommand, CommandLineReachesEveryControl) {
