@@ -1,5 +1,8 @@
 #include "check.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,24 @@ void SetFailHandler(FailHandler handler) { g_handler = handler ? handler : Abort
 void Fail(const char* file, int line, const std::string& reason) {
     g_handler(std::string(file) + ":" + std::to_string(line) + ": " + reason);
     std::abort();  // a handler that returns
+}
+
+MemoryFile::MemoryFile(const char* name) : fd_(::memfd_create(name, MFD_CLOEXEC)) {
+    FUZZ_CHECK(fd_ >= 0, "memfd_create failed");
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
+}
+
+MemoryFile::~MemoryFile() { ::close(fd_); }
+
+const std::string& MemoryFile::Write(const std::uint8_t* data, std::size_t size) {
+    FUZZ_CHECK(::ftruncate(fd_, 0) == 0, "ftruncate failed");
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t w = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
+        FUZZ_CHECK(w > 0, "pwrite failed");
+        done += static_cast<std::size_t>(w);
+    }
+    return path_;
 }
 
 ExactBytes::ExactBytes(const std::uint8_t* data, std::size_t size, std::size_t n)

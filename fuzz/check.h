@@ -104,6 +104,21 @@ std::string CheckTextOut(const char* what, F f) {
         &f);
 }
 
+// A memory-backed file, rewritten for each input, for the targets that open files by path.
+class MemoryFile {
+  public:
+    explicit MemoryFile(const char* name);
+    ~MemoryFile();
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    // Replaces the content with the input's bytes; returns the file's path.
+    const std::string& Write(const std::uint8_t* data, std::size_t size);
+
+  private:
+    int fd_;
+    std::string path_;
+};
+
 // Reads the input front to back; past its end every read gives zeros.
 class Input {
   public:

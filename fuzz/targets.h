@@ -18,7 +18,8 @@
     X(seg2_headers)     /* SEG-2 file and trace descriptor block headers */           \
     X(seg2_descriptors) /* SEG-2 keyword strings: any length, any separator */        \
     X(loader)           /* the whole-file loader and the trace sort */                \
-    X(header_records)   /* the header walk of the header window and varnel headers */
+    X(header_records)   /* the header walk of the header window and varnel headers */ \
+    X(page_display)     /* the trace display on any settings, controls and samples */
 
 #define VARNEL_FUZZ_DECLARE(name)                              \
     namespace varnel::fuzz::name {                             \

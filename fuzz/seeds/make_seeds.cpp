@@ -160,6 +160,22 @@ void ConverterSeeds() {
          {16, 0, 0, 0, 80, 0, 0, 0, 120, 0, 0, 0, 240, 0, 0, 0, 0, 0x43, 0x7A, 0, 0});
 }
 
+// The trace display: an 800 x 601 surface at 96 dpi, 8 smooth traces of 200 samples at 1 ms
+// on two lines, the usual boxes, then paging, gain and redraw steps, in each display and gain
+// mode, with the filters on and off.
+void DisplaySeeds() {
+    const Bytes surface = {0, 150, 0};
+    const Bytes record = {0, 15, 1, 199, 7, 32, 1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+    const Bytes colours = {0, 0, 0, 0, 0xFF, 0, 0, 0};
+    const Bytes numbers(11, 0);
+    const Bytes boxes = {2, '1', '0', 1, '3', 1, '1', 1, '0', 1};
+    const Bytes steps = {1, 1, 2, 3, 4, 0, 9, 1, '1', 10, 0, 11, 100, 100, 7, 3, '3', '0', '1'};
+    for (const std::uint8_t modes : {0x00, 0x01, 0x02, 0x03, 0x05, 0x08, 0x10, 0xE1, 0xF1}) {
+        Seed("page_display", "modes_" + std::to_string(modes),
+             Join({surface, record, {modes}, colours, numbers, boxes, steps}));
+    }
+}
+
 // SEG-2 files: the file descriptor block (its first 14 bytes, and its keyword strings) and
 // every trace descriptor block (its first 13 bytes, and its strings).
 void Seg2Seeds(const fs::path& dir) {
@@ -227,6 +243,7 @@ int main(int argc, char** argv) {
     try {
         WriterSeeds();
         ConverterSeeds();
+        DisplaySeeds();
         if (argc > 2) {
             RealSegdSeeds(fs::path(argv[2]) / "segd");
             Seg2Seeds(fs::path(argv[2]) / "seg2");

@@ -4,9 +4,6 @@
 // exist and none for those that do not.
 #include "segd/header_records.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -15,29 +12,6 @@
 
 namespace varnel::fuzz::header_records {
 namespace {
-
-// One memory-backed file for the whole run, rewritten for each input.
-class MemoryFile {
-  public:
-    MemoryFile() : fd_(::memfd_create("varnel-fuzz-headers", MFD_CLOEXEC)) {
-        FUZZ_CHECK(fd_ >= 0, "memfd_create failed");
-        path_ = "/proc/self/fd/" + std::to_string(fd_);
-    }
-    const std::string& Write(const std::uint8_t* data, std::size_t size) {
-        FUZZ_CHECK(::ftruncate(fd_, 0) == 0, "ftruncate failed");
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t w = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
-            FUZZ_CHECK(w > 0, "pwrite failed");
-            done += static_cast<std::size_t>(w);
-        }
-        return path_;
-    }
-
-  private:
-    int fd_;
-    std::string path_;
-};
 
 void CheckShown(const std::vector<ShownRecord>& records) {
     for (const ShownRecord& r : records) {
@@ -51,7 +25,7 @@ void CheckShown(const std::vector<ShownRecord>& records) {
 }  // namespace
 
 void CheckOne(const std::uint8_t* data, std::size_t size) {
-    static MemoryFile file;
+    static MemoryFile file("varnel-fuzz-headers");
     const std::string& path = file.Write(data, size);
     HeaderRecords records;
     std::string error;

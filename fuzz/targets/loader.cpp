@@ -5,9 +5,6 @@
 // peaks. Sorting the loaded traces keeps every column with its index entry.
 #include "segd/loader.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,29 +15,6 @@
 
 namespace varnel::fuzz::loader {
 namespace {
-
-// One memory-backed file for the whole run, rewritten for each input.
-class MemoryFile {
-  public:
-    MemoryFile() : fd_(::memfd_create("varnel-fuzz-record", MFD_CLOEXEC)) {
-        FUZZ_CHECK(fd_ >= 0, "memfd_create failed");
-        path_ = "/proc/self/fd/" + std::to_string(fd_);
-    }
-    const std::string& Write(const std::uint8_t* data, std::size_t size) {
-        FUZZ_CHECK(::ftruncate(fd_, 0) == 0, "ftruncate failed");
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t w = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
-            FUZZ_CHECK(w > 0, "pwrite failed");
-            done += static_cast<std::size_t>(w);
-        }
-        return path_;
-    }
-
-  private:
-    int fd_;
-    std::string path_;
-};
 
 struct Sink : LoadSink {
     std::vector<std::string> messages;
@@ -127,7 +101,7 @@ void CheckRecord(const LoadedFile& f, std::size_t fileSize, bool meanRemoved) {
 }  // namespace
 
 void CheckOne(const std::uint8_t* data, std::size_t size) {
-    static MemoryFile file;
+    static MemoryFile file("varnel-fuzz-record");
     const std::string& path = file.Write(data, size);
     LoadOptions options;
     options.RemoveMean = size % 2 == 1;  // both ways, decided by the input

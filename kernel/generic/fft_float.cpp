@@ -12,8 +12,6 @@ namespace kelvo {
 
 namespace {
 
-constexpr int32_t kOrderingFlags = VLK_NATURAL_ORDER | VLK_IN_BIT_REVERSED | VLK_OUT_BIT_REVERSED;
-
 // Steps 2 of the common entry sequence: false after reporting a bad order.
 bool OrderOk(const char* function, int32_t order) {
     if (order < 0) {

@@ -289,10 +289,15 @@ RedrawStatus JumpToTraceGroup(DisplayContext& ctx, DisplayControls& controls,
     for (std::size_t g = 1; g < groups.size(); ++g) {
         if (groups[g].GroupValue == static_cast<float>(value)) {
             const double first = std::nearbyint(groups[g].FirstTrace);
+            const std::int32_t before = ctx.Page.PageFirstTrace;
             ctx.Page.PageFirstTrace = first > ctx.File.TraceCount
                                           ? ctx.File.TraceCount
                                           : static_cast<std::int32_t>(first);
-            return REDRAWWINDOW(ctx, controls);
+            const RedrawStatus status = REDRAWWINDOW(ctx, controls);
+            // A redraw refused for a bad box leaves the old picture, so the page state
+            // keeps describing it (paging from it must not start at the group).
+            if (status != RedrawStatus::Drawn) ctx.Page.PageFirstTrace = before;
+            return status;
         }
     }
     ctx.Messages.Show("Can't find the starting point");

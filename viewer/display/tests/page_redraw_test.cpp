@@ -159,6 +159,13 @@ TEST(Paging, TraceGroupJump) {
     EXPECT_EQ(JumpToTraceGroup(ctx, rig.Controls, "7"), RedrawStatus::GroupNotFound);
     EXPECT_EQ(rig.Sink.Messages, std::vector<std::string>{"Can't find the starting point"});
     EXPECT_EQ(rig.Page.PageFirstTrace, 101);
+
+    // A jump whose redraw is refused (a bad "Traces/Inch X" box) leaves the page as drawn.
+    rig.Controls.TracesPerInch = "0";
+    const std::int32_t lastBefore = rig.Page.PageLastTrace;
+    EXPECT_EQ(JumpToTraceGroup(ctx, rig.Controls, "101"), RedrawStatus::BadTracesPerInch);
+    EXPECT_EQ(rig.Page.PageFirstTrace, 101);
+    EXPECT_EQ(rig.Page.PageLastTrace, lastBefore);
 }
 
 TEST(Paging, AgcRedrawBuildsTheCurveAndKeepsTheGainMode) {

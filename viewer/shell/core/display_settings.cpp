@@ -58,9 +58,11 @@ namespace {
 
 bool IsFlag(std::int32_t v) { return v == 0 || v == 1; }
 
+}  // namespace
+
 // A record another program or a damaged disk wrote: flags that are not 0/1, not exactly one
 // choice per radio group, numbers that are not finite, colours beyond 24 bits.
-const char* Implausible(const DisplaySettings& s) {
+const char* ImplausibleSettings(const DisplaySettings& s) {
     const std::int32_t flags[] = {s.WiggleOn,  s.VaPlusOn, s.VaMinusOn,    s.VaBothOn,
                                   s.GradientOn, s.RemoveMean, s.FixedGainOn, s.NormalisedOn,
                                   s.AgcOn,     s.FilterOn, s.LowCutOn,     s.HighCutOn,
@@ -78,8 +80,6 @@ const char* Implausible(const DisplaySettings& s) {
     return nullptr;
 }
 
-}  // namespace
-
 DisplaySettings ReadDisplaySettings(const std::string& path, std::string* note) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return DefaultDisplaySettings();
@@ -91,7 +91,7 @@ DisplaySettings ReadDisplaySettings(const std::string& path, std::string* note) 
     };
     if (in.gcount() != static_cast<std::streamsize>(sizeof s))
         return fallback("it holds " + std::to_string(in.gcount()) + " of 668 bytes");
-    if (const char* why = Implausible(s)) return fallback(why);
+    if (const char* why = ImplausibleSettings(s)) return fallback(why);
     return s;
 }
 

@@ -56,6 +56,10 @@ DisplaySettings DefaultDisplaySettings();
 // ~/.config/varnel/Varnel.def.
 std::string SettingsPath();
 
+// Why a settings record cannot be used (a switch other than 0/1, not one choice per radio
+// group, a number that is not finite, a colour beyond 24 bits), or nullptr when it can.
+const char* ImplausibleSettings(const DisplaySettings& s);
+
 // Reads the settings; a missing, short or implausible file gives the defaults, and `note`
 // (when given) says why for anything but a missing file.
 DisplaySettings ReadDisplaySettings(const std::string& path, std::string* note = nullptr);

@@ -1,0 +1,253 @@
+// The trace display on any settings, controls, window size and samples: a record such as the
+// loader leaves (any float values, NaN and infinities included, any receiver lines) is opened,
+// then redrawn, paged, gained, filtered and jumped in an order the input chooses, the window
+// resized between steps. What is drawn is sane: finite coordinates, pixel operations near the
+// surface (which clips them); the page's traces stay inside the file (slot 0 being the
+// empty slot a page may start with).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "display/gain.h"
+#include "display/page_redraw.h"
+#include "segd/loader.h"
+#include "shell/core/display_settings.h"
+#include "targets.h"
+
+namespace varnel::fuzz::page_display {
+namespace {
+
+bool Finite(PointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+
+class CheckingCanvas : public Canvas {
+  public:
+    void Resize(int width, int height, float dpi) {
+        width_ = width;
+        height_ = height;
+        dpi_ = dpi;
+    }
+    int PixelWidth() const override { return width_; }
+    int PixelHeight() const override { return height_; }
+    float ResolutionX() const override { return dpi_; }
+    float ResolutionY() const override { return dpi_; }
+    void ResetTransform() override { origin_ = {}; }
+    void Translate(float dx, float dy) override {
+        origin_.X += dx;
+        origin_.Y += dy;
+        FUZZ_CHECK(Finite(origin_), "a translation that is not finite");
+    }
+    PointF Translation() const override { return origin_; }
+    void FillCurve(std::span<const PointF> points, const FillStyle& fill) override {
+        Curve(points, "filled");
+        if (fill.Gradient)
+            FUZZ_CHECK(std::isfinite(fill.Rect.X) && std::isfinite(fill.Rect.Width),
+                       "a gradient over a rectangle that is not finite");
+    }
+    void StrokeCurve(std::span<const PointF> points, Argb, float widthPx) override {
+        Curve(points, "stroked");
+        FUZZ_CHECK(widthPx > 0 && std::isfinite(widthPx), "a pen of no width");
+    }
+    void DrawLine(PointF from, PointF to, Argb, float) override {
+        FUZZ_CHECK(Finite(from) && Finite(to), "a line to a point that is not finite");
+    }
+    void DrawText(std::string_view, const RectF& r, TextAlign, Argb) override {
+        FUZZ_CHECK(Finite({r.X, r.Y}), "text placed at a point that is not finite");
+    }
+    // The surface clips pixel operations to itself (a header or margin may reach past a
+    // small window); what the display asks must still be sane numbers.
+    void FillPixels(const PixelRect& r, Argb) override { Sane(r, "a pixel fill"); }
+    PixelRect ScrollPixels(const PixelRect& area, int dx) override {
+        Sane(area, "a scroll");
+        FUZZ_CHECK(std::abs(dx) <= kFar, "a scroll of " + std::to_string(dx) + " pixels");
+        const int left = std::max(area.Left, 0), right = std::min(area.Right, width_);
+        const int top = std::max(area.Top, 0), bottom = std::min(area.Bottom, height_);
+        const int width = right - left;
+        if (width <= 0 || bottom <= top || dx == 0) return {};
+        const int shift = std::clamp(dx, -width, width);
+        return shift < 0 ? PixelRect{right + shift, top, right, bottom}
+                         : PixelRect{left, top, left + shift, bottom};
+    }
+
+  private:
+    static void Curve(std::span<const PointF> points, const char* what) {
+        FUZZ_CHECK(points.size() >= 2, std::string("a ") + what + " curve of one point");
+        for (const PointF& p : points)
+            FUZZ_CHECK(Finite(p),
+                       std::string("a ") + what + " curve through a point that is not finite");
+    }
+    static void Sane(const PixelRect& r, const char* what) {
+        for (const int v : {r.Left, r.Top, r.Right, r.Bottom})
+            FUZZ_CHECK(std::abs(v) <= kFar, std::string(what) + " at pixel " + std::to_string(v));
+    }
+
+    // Farther than any window reaches: a value beyond it is a conversion gone wrong.
+    static constexpr int kFar = 1 << 24;
+    int width_ = 800, height_ = 600;
+    float dpi_ = 96;
+    PointF origin_;
+};
+
+struct Sinks : MessageSink, LoadSink {
+    void Show(std::string_view) override {}
+};
+
+// A short text for a box: up to 6 bytes of the input, printable or not.
+std::string BoxText(Input& in) {
+    std::string s;
+    const int n = in.Byte() % 7;
+    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(in.Byte()));
+    return s;
+}
+
+// A record of up to 12 traces of up to 300 samples, as the loader leaves one: positive
+// finite interval, index entries with finite peaks, groups built from the lines.
+LoadedFile MakeRecord(Input& in, Sinks& sinks) {
+    LoadedFile f;
+    f.HeaderLayout = in.Byte() % 3 == 2 ? 77 : 0;
+    f.SampleInterval = static_cast<float>(in.Byte() % 255 + 1) / 16.0f;
+    f.SamplesPerTrace =
+        static_cast<std::int32_t>(in.Byte() % 2 ? in.Byte() % 300 + 1 : in.Byte() % 8 + 1);
+    f.TraceCount = in.Byte() % 12 + 1;
+    f.TraceData.assign(f.Rows() * static_cast<std::size_t>(f.TraceCount + 1), 0.0f);
+    f.TraceInfo.resize(static_cast<std::size_t>(f.TraceCount) + 1);
+    const std::uint8_t style = in.Byte();
+    for (std::int32_t t = 1; t <= f.TraceCount; ++t) {
+        TRACEINFO& info = f.TraceInfo[static_cast<std::size_t>(t)];
+        const bool seismic = in.Byte() % 4 != 0;
+        std::memcpy(info.Kind, seismic ? "Seis" : "Aux ", 4);
+        (seismic ? f.SeisTraceCount : f.AuxTraceCount)++;
+        info.ChannelNumber = t;
+        info.HeaderTraceNumber = t;
+        info.LineNumber = static_cast<float>(in.Byte() % 4 + 300);
+        info.PointNumber = static_cast<float>(t);
+        float peak = 0;
+        float* d = f.Trace(t);
+        for (std::int32_t i = 0; i < f.SamplesPerTrace; ++i) {
+            // Raw floats, or a smooth wave scaled by the input when the input runs short.
+            const float v = style % 2 ? in.Float()
+                                      : static_cast<float>(std::sin(0.2 * i + t)) *
+                                            std::ldexp(1.0f, static_cast<int>(style % 64) - 32);
+            d[i] = v;
+            if (std::isfinite(v)) peak = std::fmax(peak, std::fabs(v));
+        }
+        info.PeakAmplitude = peak;
+    }
+    f.FileNumberText = "0001";
+    f.FileLoaded = true;
+    BuildTraceGroups(f, sinks);
+    return f;
+}
+
+// Settings as the settings file gives them: the defaults with the display fields taken from
+// the input, used only when the file reader would accept them.
+DisplaySettings MakeSettings(Input& in) {
+    DisplaySettings s = DefaultDisplaySettings();
+    DisplaySettings t = s;
+    const std::uint8_t modes = in.Byte();
+    std::int32_t* const displayModes[] = {&t.WiggleOn, &t.VaPlusOn, &t.VaMinusOn, &t.VaBothOn};
+    for (std::int32_t* m : displayModes) *m = 0;
+    *displayModes[modes % 4] = 1;
+    t.GradientOn = (modes >> 2) & 1;
+    t.FixedGainOn = t.NormalisedOn = t.AgcOn = 0;
+    const int gain = (modes >> 3) % 3;
+    (gain == 0 ? t.FixedGainOn : gain == 1 ? t.NormalisedOn : t.AgcOn) = 1;
+    t.FilterOn = (modes >> 5) & 1;
+    t.LowCutOn = (modes >> 6) & 1;
+    t.HighCutOn = (modes >> 7) & 1;
+    t.ColourFrom = static_cast<std::int32_t>(in.U32() & 0xFFFFFF);
+    t.ColourTo = static_cast<std::int32_t>(in.U32() & 0xFFFFFF);
+    for (float* v : {&t.GainDb, &t.FixedGainDb, &t.NormalisedGainDb, &t.AgcGainDb, &t.GainA,
+                     &t.GainB, &t.GainC, &t.LowCutF1, &t.LowCutF2, &t.HighCutF3, &t.HighCutF4})
+        if (in.Byte() % 2) *v = in.Float();
+    return ImplausibleSettings(t) ? s : t;
+}
+
+// Slot 0 is the empty slot a page may start with; no page reaches beyond the last trace.
+void CheckPage(const LoadedFile& f, const PageState& p) {
+    FUZZ_CHECK(p.PageFirstTrace >= 0 && p.PageLastTrace <= f.TraceCount &&
+                   p.PageFirstTrace <= p.PageLastTrace + 1,
+               "a page of traces " + std::to_string(p.PageFirstTrace) + " to " +
+                   std::to_string(p.PageLastTrace) + " of " + std::to_string(f.TraceCount));
+}
+
+}  // namespace
+
+void CheckOne(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    Sinks sinks;
+    CheckingCanvas surface;
+    surface.Resize(in.Byte() % 2 ? in.Byte() * 8 + 1 : 800, in.Byte() * 4 + 1,
+                   static_cast<float>(in.Byte() % 2 ? in.Byte() + 1 : 96));
+    const LoadedFile file = MakeRecord(in, sinks);
+    DisplaySettings settings = MakeSettings(in);
+    PageState page;
+    page.FileName = "fuzz.segd";
+    DisplayControls controls;
+    controls.TracesPerInch = BoxText(in);
+    controls.InchesPerSec = BoxText(in);
+    controls.Clip = BoxText(in);
+    controls.Gain = BoxText(in);
+    controls.DisplayMode = std::array{kWiggle, kVaPlus, kVaMinus, kVaBoth}[in.Byte() % 4];
+    controls.GainMode = SettingsGainMode(settings);
+    controls.Filter = settings.FilterOn == 1;
+    controls.GradientFill = settings.GradientOn == 1;
+
+    DisplayContext ctx{file, settings, page, surface, sinks};
+    if (OpenPage(ctx, controls) == RedrawStatus::Drawn) CheckPage(file, page);
+    for (int step = 0; step < 24 && in.Left() > 0; ++step) {
+        RedrawStatus status = RedrawStatus::Drawn;
+        switch (in.Byte() % 12) {
+            case 0:
+                status = REDRAWWINDOW(ctx, controls);
+                break;
+            case 1:
+                PageLeftStep(ctx);
+                break;
+            case 2:
+                PageRightStep(ctx);
+                break;
+            case 3:
+                status = GainUp(ctx, controls);
+                break;
+            case 4:
+                status = GainDown(ctx, controls);
+                break;
+            case 5:
+                controls.Gain = BoxText(in);
+                status = GainSet(ctx, controls);
+                break;
+            case 6:
+                status = SelectGainMode(ctx, controls, in.Byte() % 3 + 1);
+                break;
+            case 7:
+                status = JumpToTraceGroup(ctx, controls, BoxText(in));
+                break;
+            case 8:
+                (in.Byte() % 2 ? controls.TracesPerInch : controls.InchesPerSec) = BoxText(in);
+                status = REDRAWWINDOW(ctx, controls);
+                break;
+            case 9:
+                controls.Filter = !controls.Filter;
+                controls.Clip = BoxText(in);
+                status = REDRAWWINDOW(ctx, controls);
+                break;
+            case 10:
+                controls.DisplayMode =
+                    std::array{kWiggle, kVaPlus, kVaMinus, kVaBoth}[in.Byte() % 4];
+                controls.GradientFill = !controls.GradientFill;
+                status = REDRAWWINDOW(ctx, controls);
+                break;
+            default:
+                surface.Resize(in.Byte() * 8 + 1, in.Byte() * 4 + 1, surface.ResolutionX());
+                status = REDRAWWINDOW(ctx, controls);
+                break;
+        }
+        if (status == RedrawStatus::Drawn) CheckPage(file, page);
+    }
+}
+
+}  // namespace varnel::fuzz::page_display
