@@ -36,8 +36,7 @@ VARNEL_API int32_t GETMULTIPLEFILES(void* owner, const char* initialFolder, char
 
 /* Colour chooser started on *initialColour (0x00BBGGRR), the full chooser when *fullOpen is
    non-zero. Returns the chosen colour value, -1 when cancelled. */
-VARNEL_API int32_t SELECTCOLOUR(void* owner, const int32_t* initialColour,
-                                const int32_t* fullOpen);
+VARNEL_API int32_t SELECTCOLOUR(void* owner, const int32_t* initialColour, const int32_t* fullOpen);
 
 /* Opens the file in the user's text editor: $VISUAL, else $EDITOR, else xdg-open. Shows
    "Notepad not found" when there is no such program and "Cannot Start Notepad" when it

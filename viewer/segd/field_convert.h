@@ -8,19 +8,19 @@
 
 namespace varnel {
 
-std::string HexText(const std::uint8_t* bytes, std::size_t n);        // BCD2STRINGA
-std::string HexNumberText(const std::uint8_t* bytes, std::size_t n);  // BCD2STRINGAD
-std::string NibbleNumbers(const std::uint8_t* bytes, std::size_t n);  // bcd2string
-std::string Nibble(std::uint8_t byte, bool high);                     // one hex digit
-std::string UnsignedText(const std::uint8_t* bytes, std::size_t n);   // CFBIN
-std::int32_t UnsignedLong(const std::uint8_t* bytes, std::size_t n);  // CFBINLONG
+std::string HexText(const std::uint8_t* bytes, std::size_t n);          // BCD2STRINGA
+std::string HexNumberText(const std::uint8_t* bytes, std::size_t n);    // BCD2STRINGAD
+std::string NibbleNumbers(const std::uint8_t* bytes, std::size_t n);    // bcd2string
+std::string Nibble(std::uint8_t byte, bool high);                       // one hex digit
+std::string UnsignedText(const std::uint8_t* bytes, std::size_t n);     // CFBIN
+std::int32_t UnsignedLong(const std::uint8_t* bytes, std::size_t n);    // CFBINLONG
 std::string IntFractionText(const std::uint8_t* bytes, std::size_t n);  // CFBINP
-std::string RevisionText(const std::uint8_t* bytes);                  // REVNUM
-std::string SingleText(const std::uint8_t* bytes);                    // BIGSINGLE
-std::string Int16Text(const std::uint8_t* bytes);                     // BIGINTEGER
-std::string DoubleText(const std::uint8_t* bytes);                    // BIGDOUBLE
-std::string DateFromJulian(int year, int day);                        // datefromjulian
-std::string MonthName(int month);                                     // getmonth
+std::string RevisionText(const std::uint8_t* bytes);                    // REVNUM
+std::string SingleText(const std::uint8_t* bytes);                      // BIGSINGLE
+std::string Int16Text(const std::uint8_t* bytes);                       // BIGINTEGER
+std::string DoubleText(const std::uint8_t* bytes);                      // BIGDOUBLE
+std::string DateFromJulian(int year, int day);                          // datefromjulian
+std::string MonthName(int month);                                       // getmonth
 
 // The same converters over bytes first..last of a header block, counted from 1 as the
 // header layouts give them.

@@ -49,9 +49,7 @@ int32_t CFBIN(const uint8_t* bytes, int32_t count, char* out, int32_t outSize) {
     return CopyOut(UnsignedText(bytes, Count(count)), out, outSize);
 }
 
-int32_t CFBINLONG(const uint8_t* bytes, int32_t count) {
-    return UnsignedLong(bytes, Count(count));
-}
+int32_t CFBINLONG(const uint8_t* bytes, int32_t count) { return UnsignedLong(bytes, Count(count)); }
 
 int32_t CFBINP(const uint8_t* bytes, int32_t count, char* out, int32_t outSize) {
     return CopyOut(IntFractionText(bytes, Count(count)), out, outSize);

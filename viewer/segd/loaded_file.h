@@ -54,7 +54,7 @@ struct LoadedFile {
     // Traces are numbered from 1; column 0 is unused. Column t holds SamplesPerTrace + 1
     // floats, contiguous: the samples, then one extra row (0, or minus the mean).
     std::vector<float> TraceData;
-    std::vector<TRACEINFO> TraceInfo;    // elements 0 .. TraceCount, 0 unused
+    std::vector<TRACEINFO> TraceInfo;     // elements 0 .. TraceCount, 0 unused
     std::vector<TRACEGROUP> TraceGroups;  // elements 1 .. groups, 0 unused
 
     // Decoder notices and loader warnings met while loading, in order.

@@ -1,3 +1,5 @@
+#include "shell/core/display_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -5,8 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include "shell/core/display_settings.h"
 
 using namespace varnel;
 
@@ -69,7 +69,8 @@ TEST(DisplaySettings, RoundTripAndBadFiles) {
 }
 
 TEST(DisplaySettings, FailedWriteIsReported) {
-    const std::string err = WriteDisplaySettings("/proc/varnel/Varnel.def", DefaultDisplaySettings());
+    const std::string err =
+        WriteDisplaySettings("/proc/varnel/Varnel.def", DefaultDisplaySettings());
     EXPECT_NE(err.find("Cannot write the settings file"), std::string::npos);
 }
 

@@ -26,11 +26,11 @@ TEST(SmallHelpers, HlsToRgb) {
     struct Case {
         int32_t h, l, s, rgb;
     } cases[] = {
-        {0, 120, 0, 0x808080},  // grey of the luminance
-        {0, 120, 240, 0x0000FF},  // red
-        {80, 120, 240, 0x00FF00},  // green
+        {0, 120, 0, 0x808080},      // grey of the luminance
+        {0, 120, 240, 0x0000FF},    // red
+        {80, 120, 240, 0x00FF00},   // green
         {160, 120, 240, 0xFF0000},  // blue
-        {0, 240, 240, 0xFFFFFF}, {0, 0, 240, 0},
+        {0, 240, 240, 0xFFFFFF},   {0, 0, 240, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(HLSTORGB(&c.h, &c.l, &c.s), c.rgb) << c.h << "," << c.l;
 }
