@@ -36,7 +36,14 @@ Argb OpaqueArgb(std::int32_t colour) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-int Nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
+// Pixel counts saturate far beyond any window: a density of "1E-9" traces per inch asks for
+// more pixels per trace than an int holds, and still means one trace across the window.
+int Nearest(float v) {
+    constexpr float kFarPixels = 1 << 24;
+    const float r = std::nearbyint(v);
+    if (!(r > -kFarPixels)) return r < 0 ? -static_cast<int>(kFarPixels) : 0;  // also NaN
+    return static_cast<int>(std::fmin(r, kFarPixels));
+}
 
 void ReadSurface(DisplayContext& ctx) {
     PageState& p = ctx.Page;

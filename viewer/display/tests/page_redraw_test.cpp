@@ -98,6 +98,19 @@ TEST(PageGeometry, BadScalesStopTheRedrawAndKeepThePage) {
     EXPECT_EQ(REDRAWWINDOW(empty, rig.Controls), RedrawStatus::NoFile);
 }
 
+TEST(PageGeometry, AbsurdlySparseDensitySaturatesThePixelSpacing) {
+    // 96 / 1E-9 pixels per trace is beyond an int: the spacing stays positive and far beyond
+    // the window, so paging still scrolls the right way.
+    DisplayRig rig(FlatRecord(20, 100, 2));
+    DisplayContext ctx = rig.Context();
+    rig.Controls.TracesPerInch = "1E-9";
+    ASSERT_EQ(REDRAWWINDOW(ctx, rig.Controls), RedrawStatus::Drawn);
+    EXPECT_EQ(rig.Page.PixelsPerTrace, 1 << 24);
+    rig.Surface.Clear();
+    EXPECT_TRUE(PageLeftStep(ctx));
+    EXPECT_EQ(rig.Surface.Scrolls, std::vector<int>{-(1 << 24)});
+}
+
 TEST(PageGeometry, WholeFileOnOnePage) {
     struct Case {
         const char* clip;
