@@ -1,5 +1,6 @@
 #include "display/page_redraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/gain.h"
@@ -41,8 +42,8 @@ Argb OpaqueArgb(std::int32_t colour) {
 int Nearest(float v) {
     constexpr float kFarPixels = 1 << 24;
     const float r = std::nearbyint(v);
-    if (!(r > -kFarPixels)) return r < 0 ? -static_cast<int>(kFarPixels) : 0;  // also NaN
-    return static_cast<int>(std::fmin(r, kFarPixels));
+    if (std::isnan(r)) return 0;
+    return static_cast<int>(std::clamp(r, -kFarPixels, kFarPixels));
 }
 
 void ReadSurface(DisplayContext& ctx) {
