@@ -10,7 +10,7 @@
 #include "display/page_redraw.h"
 #include "gui_app.h"
 #include "qt_canvas.h"
-#include "segd/loader.h"
+#include "loader/loader.h"
 
 namespace varnel {
 namespace {

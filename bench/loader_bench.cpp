@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "segd/load_steps.h"
-#include "segd/loader.h"
+#include "loader/load_steps.h"
+#include "loader/loader.h"
 #include "segdwriter/segd_writer.h"
 
 namespace {

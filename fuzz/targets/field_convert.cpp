@@ -6,7 +6,7 @@
 #include <string>
 
 #include "check.h"
-#include "segd/text_rules.h"
+#include "fields/text_rules.h"
 #include "targets.h"
 #include "varnel/fields.h"
 #include "varnel/helpers.h"

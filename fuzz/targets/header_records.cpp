@@ -2,7 +2,7 @@
 // memory-backed file: a one-line reason when the headers are rejected; otherwise records of
 // printable text, a trace count the file can hold, and trace records for the traces that
 // exist and none for those that do not.
-#include "segd/header_records.h"
+#include "loader/header_records.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // record: the trace store holds (SamplesPerTrace + 1) x (TraceCount + 1) floats, memory
 // bounded by the file's size, groups covering traces 1 ... TraceCount in order, finite
 // peaks. Sorting the loaded traces keeps every column with its index entry.
-#include "segd/loader.h"
+#include "loader/loader.h"
 
 #include <cmath>
 #include <string>

@@ -14,8 +14,8 @@
 #include "check.h"
 #include "display/gain.h"
 #include "display/page_redraw.h"
-#include "segd/loader.h"
-#include "shell/core/display_settings.h"
+#include "loader/loader.h"
+#include "display/display_settings.h"
 #include "targets.h"
 
 namespace varnel::fuzz::page_display {

@@ -1,7 +1,7 @@
 // General header blocks 1, 2 and 3, the channel set descriptor and the demultiplexed trace
 // header, all decoded from the same 32 bytes.
 #include "decode_check.h"
-#include "segd/text_rules.h"
+#include "fields/text_rules.h"
 #include "targets.h"
 #include "varnel/segd.h"
 

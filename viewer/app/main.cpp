@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "cli/cli.h"
-#include "render_command.h"
-#include "viewer_start.h"
+#include "shell/render_command.h"
+#include "shell/viewer_start.h"
 
 namespace {
 

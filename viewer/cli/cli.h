@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "segd/loader.h"
+#include "loader/loader.h"
 
 namespace varnel::cli {
 

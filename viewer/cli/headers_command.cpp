@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "segd/header_records.h"
+#include "loader/header_records.h"
 
 namespace varnel::cli {
 namespace {

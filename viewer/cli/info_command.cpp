@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "segd/header_records.h"
-#include "segd/record_field.h"
-#include "segd/text_rules.h"
+#include "loader/header_records.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
 
 namespace varnel::cli {
 namespace {

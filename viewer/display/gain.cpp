@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "segd/text_rules.h"
+#include "fields/text_rules.h"
 
 namespace varnel {
 

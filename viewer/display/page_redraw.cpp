@@ -5,8 +5,8 @@
 
 #include "display/gain.h"
 #include "display/trace_draw.h"
-#include "segd/record_field.h"
-#include "segd/text_rules.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
 
 namespace varnel {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "display/canvas.h"
-#include "segd/loaded_file.h"
-#include "shell/core/display_settings.h"
+#include "loader/loaded_file.h"
+#include "display/display_settings.h"
 
 namespace varnel {
 

@@ -6,7 +6,7 @@
 
 #include "display/filters.h"
 #include "display/gain.h"
-#include "segd/text_rules.h"
+#include "fields/text_rules.h"
 
 namespace varnel {
 

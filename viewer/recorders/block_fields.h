@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "segd/code_table.h"
-#include "segd/field_convert.h"
-#include "segd/record_field.h"
-#include "segd/text_rules.h"
+#include "fields/code_table.h"
+#include "fields/field_convert.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
 
 namespace varnel {
 

@@ -1,8 +1,8 @@
 // The I/O System Two extended header blocks: every field is a big-endian unsigned count
 // (a signed 16-bit value for two fields of ancillary block P2), taken at fixed 1-based
 // byte positions.
-#include "block_fields.h"
-#include "io_system_two.h"
+#include "recorders/block_fields.h"
+#include "recorders/io_system_two.h"
 
 namespace varnel {
 

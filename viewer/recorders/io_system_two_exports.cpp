@@ -1,5 +1,5 @@
 // The exported C entries of the I/O System Two decoders.
-#include "io_system_two.h"
+#include "recorders/io_system_two.h"
 
 using namespace varnel;
 

@@ -1,6 +1,6 @@
 // The I/O System Two demultiplexed trace header (the 20-byte SEG-D trace header).
-#include "block_fields.h"
-#include "io_system_two.h"
+#include "recorders/block_fields.h"
+#include "recorders/io_system_two.h"
 
 namespace varnel {
 

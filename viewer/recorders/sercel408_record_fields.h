@@ -2,7 +2,7 @@
 // field.
 #pragma once
 
-#include "segd/record_field.h"
+#include "fields/record_field.h"
 #include "varnel/sercel.h"
 
 namespace varnel {

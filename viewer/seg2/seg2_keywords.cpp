@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "segd/code_table.h"
-#include "segd/record_field.h"
-#include "segd/text_rules.h"
+#include "fields/code_table.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
 #include "varnel/seg2.h"
 
 using namespace varnel;

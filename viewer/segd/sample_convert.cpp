@@ -2,7 +2,7 @@
 // finds the peak where needed) and at most one pass of scaling, never allocating. On x86
 // the passes work on four samples at a time with SSE2 (always present on x86-64); every
 // step is the same IEEE operation as the scalar code, so both give identical results.
-#include "sample_convert.h"
+#include "segd/sample_convert.h"
 
 #include <bit>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Decoder of one channel set descriptor of a scan type header.
-#include "field_convert.h"
-#include "record_field.h"
-#include "segd_decoders.h"
+#include "fields/field_convert.h"
+#include "fields/record_field.h"
+#include "segd/segd_decoders.h"
 
 namespace varnel {
 

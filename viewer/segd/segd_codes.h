@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "code_table.h"
+#include "fields/code_table.h"
 
 namespace varnel {
 

@@ -1,7 +1,7 @@
 // Field-name tables of the SEG-D header records, for showing a record field by field.
 #pragma once
 
-#include "record_field.h"
+#include "fields/record_field.h"
 #include "varnel/segd.h"
 
 namespace varnel {

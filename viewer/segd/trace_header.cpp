@@ -1,12 +1,12 @@
 // Decoder of the 20-byte header of a demultiplexed trace.
 #include <string_view>
 
-#include "code_table.h"
-#include "field_convert.h"
-#include "record_field.h"
-#include "segd_codes.h"
-#include "segd_decoders.h"
-#include "text_rules.h"
+#include "fields/code_table.h"
+#include "fields/field_convert.h"
+#include "fields/record_field.h"
+#include "segd/segd_codes.h"
+#include "segd/segd_decoders.h"
+#include "fields/text_rules.h"
 
 namespace varnel {
 

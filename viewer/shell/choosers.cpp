@@ -1,4 +1,4 @@
-#include "choosers.h"
+#include "shell/choosers.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "prompts.h"
+#include "shell/prompts.h"
 #include "varnelui.h"
 
 namespace varnel {

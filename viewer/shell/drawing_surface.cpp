@@ -1,4 +1,4 @@
-#include "drawing_surface.h"
+#include "shell/drawing_surface.h"
 
 #include <QMouseEvent>
 #include <QPainter>

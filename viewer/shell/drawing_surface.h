@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "qt_canvas.h"
+#include "shell/qt_canvas.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "gui_app.h"
+#include "shell/gui_app.h"
 
 #include <QApplication>
 #include <cstdlib>

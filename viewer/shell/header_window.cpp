@@ -1,4 +1,4 @@
-#include "header_window.h"
+#include "shell/header_window.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "segd/header_records.h"
+#include "loader/header_records.h"
 
 namespace varnel {
 

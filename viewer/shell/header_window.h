@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "segd/loaded_file.h"
+#include "loader/loaded_file.h"
 
 class QLabel;
 class QLineEdit;

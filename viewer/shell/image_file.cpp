@@ -1,4 +1,4 @@
-#include "image_file.h"
+#include "shell/image_file.h"
 
 #include <gif_lib.h>
 

@@ -2,10 +2,10 @@
 #include <QTimer>
 #include <iostream>
 
-#include "main_window.h"
-#include "prompts.h"
-#include "shell/core/display_settings.h"
-#include "viewer_start.h"
+#include "shell/main_window.h"
+#include "shell/prompts.h"
+#include "display/display_settings.h"
+#include "shell/viewer_start.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "shell/main_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,19 +22,19 @@
 #include <QUrl>
 #include <cmath>
 
-#include "choosers.h"
-#include "dialog_units.h"
+#include "shell/choosers.h"
+#include "shell/dialog_units.h"
 #include "display/gain.h"
 #include "display/page_redraw.h"
-#include "drawing_surface.h"
-#include "header_window.h"
-#include "print_page.h"
-#include "prompts.h"
-#include "rr_button.h"
-#include "segd/loader.h"
-#include "segd/record_field.h"
-#include "segd/text_rules.h"
-#include "sub_dialogs.h"
+#include "shell/drawing_surface.h"
+#include "shell/header_window.h"
+#include "shell/print_page.h"
+#include "shell/prompts.h"
+#include "shell/rr_button.h"
+#include "loader/loader.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
+#include "shell/sub_dialogs.h"
 #include "varnel/helpers.h"
 
 namespace varnel {

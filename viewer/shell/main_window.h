@@ -10,8 +10,8 @@
 #include <string>
 
 #include "display/page_state.h"
-#include "segd/loaded_file.h"
-#include "shell/core/display_settings.h"
+#include "loader/loaded_file.h"
+#include "display/display_settings.h"
 
 class QTimer;
 

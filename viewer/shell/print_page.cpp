@@ -1,10 +1,10 @@
-#include "print_page.h"
+#include "shell/print_page.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
-#include "prompts.h"
+#include "shell/prompts.h"
 
 namespace varnel {
 

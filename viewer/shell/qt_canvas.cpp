@@ -1,4 +1,4 @@
-#include "qt_canvas.h"
+#include "shell/qt_canvas.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "render_command.h"
+#include "shell/render_command.h"
 
 #include <CLI/CLI.hpp>
 #include <QColor>
@@ -13,13 +13,13 @@
 
 #include "display/gain.h"
 #include "display/page_redraw.h"
-#include "gui_app.h"
-#include "image_file.h"
-#include "qt_canvas.h"
-#include "segd/loader.h"
-#include "segd/record_field.h"
-#include "segd/text_rules.h"
-#include "shell/core/display_settings.h"
+#include "shell/gui_app.h"
+#include "shell/image_file.h"
+#include "shell/qt_canvas.h"
+#include "loader/loader.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
+#include "display/display_settings.h"
 
 namespace varnel {
 

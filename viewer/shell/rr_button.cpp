@@ -1,4 +1,4 @@
-#include "rr_button.h"
+#include "shell/rr_button.h"
 
 #include <QApplication>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include <QSvgRenderer>
 #include <algorithm>
 
-#include "dialog_units.h"
+#include "shell/dialog_units.h"
 
 namespace varnel {
 

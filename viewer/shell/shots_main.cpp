@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "header_window.h"
-#include "main_window.h"
-#include "prompts.h"
-#include "shell/core/display_settings.h"
+#include "shell/header_window.h"
+#include "shell/main_window.h"
+#include "shell/prompts.h"
+#include "display/display_settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sub_dialogs.h"
+#include "shell/sub_dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,12 +11,12 @@
 #include <array>
 #include <cmath>
 
-#include "dialog_units.h"
-#include "image_file.h"
-#include "prompts.h"
-#include "rr_button.h"
-#include "segd/record_field.h"
-#include "segd/text_rules.h"
+#include "shell/dialog_units.h"
+#include "shell/image_file.h"
+#include "shell/prompts.h"
+#include "shell/rr_button.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
 #include "varnel/helpers.h"
 
 namespace varnel {

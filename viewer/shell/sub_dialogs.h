@@ -6,7 +6,7 @@
 #include <QImage>
 #include <string>
 
-#include "shell/core/display_settings.h"
+#include "display/display_settings.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "viewer_start.h"
+#include "shell/viewer_start.h"
 
 #include <CLI/CLI.hpp>
 

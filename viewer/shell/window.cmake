@@ -53,11 +53,6 @@ add_test(NAME varnelui_exports
 add_executable(varnel-shots shots_main.cpp)
 target_link_libraries(varnel-shots PRIVATE varnelui_core)
 
-# The header records' tests compose their records with the record writer.
-if(TARGET shell_core_tests)
-  target_link_libraries(shell_core_tests PRIVATE segdwriter)
-endif()
-
 # The exported choosers from C, in a process with no display: an answer, never a hang.
 add_executable(varnelui_without_display tests/without_display.c)
 target_link_libraries(varnelui_without_display PRIVATE varnelui)

@@ -17,7 +17,7 @@
 
 #include "recorders/io_system_two_record_fields.h"
 #include "recorders/sercel408_record_fields.h"
-#include "segd/loader.h"
+#include "loader/loader.h"
 #include "segd/segd_record_fields.h"
 #include "segdwriter/segd_writer.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_canvas.h"
-#include "segd/record_field.h"
+#include "fields/record_field.h"
 
 namespace varnel {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "display/canvas.h"
 #include "display/page_state.h"
-#include "segd/loaded_file.h"
-#include "shell/core/display_settings.h"
+#include "loader/loaded_file.h"
+#include "display/display_settings.h"
 
 namespace varnel::testing {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "record_testing.h"
+#include "fields/tests/record_testing.h"
 #include "varnel/sercel.h"
 #include "varnel/vqc88.h"
 

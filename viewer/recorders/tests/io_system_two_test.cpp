@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "record_testing.h"
+#include "fields/tests/record_testing.h"
 #include "varnel.h"
 
 namespace {

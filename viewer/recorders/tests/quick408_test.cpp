@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "record_testing.h"
+#include "fields/tests/record_testing.h"
 #include "varnel/sercel.h"
 
 using rectest::Block;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "record_testing.h"
+#include "fields/tests/record_testing.h"
 #include "varnel/sercel.h"
 
 using rectest::Block;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "record_testing.h"
+#include "fields/tests/record_testing.h"
 
 using rectest::Block;
 using rectest::Marked;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "recorders/tests/record_testing.h"
+#include "fields/tests/record_testing.h"
 #include "varnel.h"
 
 using rectest::Marked;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "recorders/tests/record_testing.h"
-#include "segd/text_rules.h"
+#include "fields/tests/record_testing.h"
+#include "fields/text_rules.h"
 #include "varnel.h"
 
 using rectest::Marked;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recorders/tests/record_testing.h"
+#include "fields/tests/record_testing.h"
 
 namespace seg2test {
 

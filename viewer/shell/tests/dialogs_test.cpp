@@ -15,8 +15,8 @@
 
 #include "print_page.h"
 #include "rr_button.h"
-#include "segd/record_field.h"
-#include "segd/text_rules.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
 #include "sub_dialogs.h"
 #include "window_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "drawing_surface.h"
 #include "header_window.h"
 #include "rr_button.h"
-#include "segd/record_field.h"
+#include "fields/record_field.h"
 #include "segdwriter/hostile_records.h"
 #include "sub_dialogs.h"
 #include "window_fixture.h"

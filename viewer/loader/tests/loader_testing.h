@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "segd/loader.h"
+#include "loader/loader.h"
 #include "segdwriter/segd_writer.h"
 
 namespace loader_test {

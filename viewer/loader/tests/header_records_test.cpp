@@ -1,6 +1,6 @@
 // The header records the viewer's header window shows, for the three header layouts and for
 // files it cannot use.
-#include "segd/header_records.h"
+#include "loader/header_records.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

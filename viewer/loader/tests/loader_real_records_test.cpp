@@ -7,7 +7,7 @@
 #include <string>
 
 #include "loader_testing.h"
-#include "segd/loader.h"
+#include "loader/loader.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "segd/loaded_file.h"
-#include "segd/loader.h"
+#include "loader/loaded_file.h"
+#include "loader/loader.h"
 
 namespace varnel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "segd/record_field.h"
+#include "fields/record_field.h"
 #include "varnel/helpers.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "segd/record_field.h"
-#include "segd/text_rules.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
 #include "varnel.h"
 
 using varnel::NumberText;

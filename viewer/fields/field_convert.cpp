@@ -1,9 +1,9 @@
-#include "field_convert.h"
+#include "fields/field_convert.h"
 
 #include <bit>
 #include <cstdio>
 
-#include "text_rules.h"
+#include "fields/text_rules.h"
 
 namespace varnel {
 

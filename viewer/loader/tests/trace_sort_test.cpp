@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "loader_testing.h"
-#include "segd/loader.h"
+#include "loader/loader.h"
 #include "segdwriter/segd_writer.h"
 
 namespace {

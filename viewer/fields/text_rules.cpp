@@ -1,4 +1,4 @@
-#include "text_rules.h"
+#include "fields/text_rules.h"
 
 #include <cmath>
 #include <cstdint>

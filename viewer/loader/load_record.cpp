@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "segd/load_steps.h"
-#include "segd/loader.h"
-#include "segd/record_file.h"
-#include "segd/text_rules.h"
+#include "loader/load_steps.h"
+#include "loader/loader.h"
+#include "loader/record_file.h"
+#include "fields/text_rules.h"
 #include "varnel/helpers.h"
 
 namespace varnel {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "segd/loader.h"
+#include "loader/loader.h"
 
 namespace varnel {
 namespace {

@@ -1,6 +1,6 @@
 // The loader on records composed by the independent record writer: header layouts, trace
 // geometry, sample scaling, sample formats, receiver numbers and groups.
-#include "segd/loader.h"
+#include "loader/loader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "loader_testing.h"
-#include "segd/record_file.h"
+#include "loader/record_file.h"
 #include "segdwriter/segd_writer.h"
 
 namespace {

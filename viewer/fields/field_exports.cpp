@@ -1,8 +1,8 @@
 // The exported C entry points of the field converters.
 #include <string>
 
-#include "field_convert.h"
-#include "record_field.h"
+#include "fields/field_convert.h"
+#include "fields/record_field.h"
 #include "varnel/fields.h"
 
 using namespace varnel;

@@ -1,4 +1,4 @@
-#include "segd/record_file.h"
+#include "loader/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "segd/loaded_file.h"
+#include "loader/loaded_file.h"
 #include "varnel/segd.h"
 
 namespace varnel {

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "recorders/io_system_two.h"
-#include "segd/load_steps.h"
-#include "segd/loader.h"
-#include "segd/record_field.h"
-#include "segd/record_file.h"
+#include "loader/load_steps.h"
+#include "loader/loader.h"
+#include "fields/record_field.h"
+#include "loader/record_file.h"
 #include "segd/segd_decoders.h"
-#include "segd/text_rules.h"
+#include "fields/text_rules.h"
 #include "varnel/iosystem2.h"
 
 namespace varnel {

@@ -1,4 +1,4 @@
-#include "display_settings.h"
+#include "display/display_settings.h"
 
 #include <cerrno>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "segd/record_field.h"
+#include "fields/record_field.h"
 
 namespace varnel {
 

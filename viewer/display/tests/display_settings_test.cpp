@@ -1,4 +1,4 @@
-#include "shell/core/display_settings.h"
+#include "display/display_settings.h"
 
 #include <gtest/gtest.h>
 

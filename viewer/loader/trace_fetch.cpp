@@ -15,13 +15,13 @@
 
 #include "recorders/io_system_two.h"
 #include "recorders/sercel408_blocks.h"
-#include "segd/load_steps.h"
-#include "segd/loader.h"
-#include "segd/record_field.h"
-#include "segd/record_file.h"
+#include "loader/load_steps.h"
+#include "loader/loader.h"
+#include "fields/record_field.h"
+#include "loader/record_file.h"
 #include "segd/sample_convert.h"
 #include "segd/segd_decoders.h"
-#include "segd/text_rules.h"
+#include "fields/text_rules.h"
 #include "varnel/segd.h"
 
 #ifndef MADV_POPULATE_WRITE

@@ -1,4 +1,4 @@
-#include "segd/header_records.h"
+#include "loader/header_records.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,12 +8,12 @@
 #include "recorders/io_system_two_record_fields.h"
 #include "recorders/sercel408_blocks.h"
 #include "recorders/sercel408_record_fields.h"
-#include "segd/loader.h"
-#include "segd/record_field.h"
-#include "segd/record_file.h"
+#include "loader/loader.h"
+#include "fields/record_field.h"
+#include "loader/record_file.h"
 #include "segd/segd_decoders.h"
 #include "segd/segd_record_fields.h"
-#include "segd/text_rules.h"
+#include "fields/text_rules.h"
 #include "varnel/sercel.h"
 
 namespace varnel {
