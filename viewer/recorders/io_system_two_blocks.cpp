@@ -1,123 +1,157 @@
 // The I/O System Two extended header blocks: every field is a big-endian unsigned count
 // (a signed 16-bit value for two fields of ancillary block P2), taken at fixed 1-based
-// byte positions.
+// byte positions. Each block is a table of its fields in byte order.
+#include <cstddef>
+
 #include "recorders/block_fields.h"
 #include "recorders/io_system_two.h"
 
 namespace varnel {
 
-std::int32_t DecodeIo2GeneralExtended(Io2Block block, IO2GENEXTREC& r) {
-    const HeaderBytes h(block.data());
-    SetField(r.Bytes01To02, h.U(1, 2));
-    SetField(r.Byte03, h.U(3, 3));
-    SetField(r.LineDescriptionCount, h.U(4, 4));
-    SetField(r.FollowingBlockCountA, h.U(5, 5));
-    SetField(r.FollowingBlockCountB, h.U(6, 6));
-    SetField(r.Byte07, h.U(7, 7));
-    SetField(r.Byte08, h.U(8, 8));
-    SetField(r.Byte09, h.U(9, 9));
-    SetField(r.Byte10, h.U(10, 10));
-    SetField(r.Byte11, h.U(11, 11));
-    SetField(r.Byte12, h.U(12, 12));
-    SetField(r.Byte13, h.U(13, 13));
-    SetField(r.Byte14, h.U(14, 14));
-    SetField(r.Byte15, h.U(15, 15));
-    SetField(r.Byte16, h.U(16, 16));
-    SetField(r.Byte17, h.U(17, 17));
-    SetField(r.Byte18, h.U(18, 18));
-    SetField(r.Bytes19To20, h.U(19, 20));
-    SetField(r.Bytes21To22, h.U(21, 22));
-    SetField(r.Bytes23To24, h.U(23, 24));
-    SetField(r.Bytes25To26, h.U(25, 26));
-    SetField(r.Byte27, h.U(27, 27));
-    SetField(r.Byte28, h.U(28, 28));
-    SetField(r.Byte29, h.U(29, 29));
-    SetField(r.Byte30, h.U(30, 30));
-    SetField(r.Byte31, h.U(31, 31));
-    SetField(r.Byte32, h.U(32, 32));
+namespace {
+
+constexpr BlockField<IO2GENEXTREC> kGeneralExtended[] = {
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Bytes01To02, 1, 2),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte03, 3, 3),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, LineDescriptionCount, 4, 4),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, FollowingBlockCountA, 5, 5),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, FollowingBlockCountB, 6, 6),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte07, 7, 7),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte08, 8, 8),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte09, 9, 9),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte10, 10, 10),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte11, 11, 11),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte12, 12, 12),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte13, 13, 13),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte14, 14, 14),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte15, 15, 15),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte16, 16, 16),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte17, 17, 17),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte18, 18, 18),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Bytes19To20, 19, 20),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Bytes21To22, 21, 22),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Bytes23To24, 23, 24),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Bytes25To26, 25, 26),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte27, 27, 27),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte28, 28, 28),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte29, 29, 29),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte30, 30, 30),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte31, 31, 31),
+    VARNEL_BLOCK_FIELD(IO2GENEXTREC, Byte32, 32, 32),
+};
+
+// The second half of the block, bytes 17-32, fills Second01..Second12 in order.
+constexpr BlockField<IO2LINEDESCREC> kLineDescription[] = {
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Byte01, 1, 1),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Byte02, 2, 2),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Bytes03To04, 3, 4),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Byte05, 5, 5),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Byte06, 6, 6),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Bytes07To08, 7, 8),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Bytes09To10, 9, 10),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Bytes11To12, 11, 12),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Byte13, 13, 13),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Byte14, 14, 14),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Byte15, 15, 15),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Byte16, 16, 16),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second01, 17, 18),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second02, 19, 19),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second03, 20, 20),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second04, 21, 22),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second05, 23, 24),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second06, 25, 26),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second07, 27, 27),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second08, 28, 28),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second09, 29, 29),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second10, 30, 30),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second11, 31, 31),
+    VARNEL_BLOCK_FIELD(IO2LINEDESCREC, Second12, 32, 32),
+};
+
+// Only bytes 24 and 27-32 are decoded; the fillers keep what the caller put there.
+constexpr BlockField<IO2ANCP1REC> kAncillaryP1[] = {
+    VARNEL_BLOCK_FIELD(IO2ANCP1REC, Byte24, 24, 24),
+    VARNEL_BLOCK_FIELD(IO2ANCP1REC, Bytes27To28, 27, 28),
+    VARNEL_BLOCK_FIELD(IO2ANCP1REC, Byte29, 29, 29),
+    VARNEL_BLOCK_FIELD(IO2ANCP1REC, Bytes30To31, 30, 31),
+    VARNEL_BLOCK_FIELD(IO2ANCP1REC, Byte32, 32, 32),
+};
+
+constexpr BlockField<IO2ANCP2REC> kAncillaryP2[] = {
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes01To02, 1, 2),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte03, 3, 3),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte04, 4, 4),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes05To06, 5, 6, kInt16),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes07To08, 7, 8, kInt16),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte09, 9, 9),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte10, 10, 10),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes11To12, 11, 12),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte13, 13, 13),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte14, 14, 14),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes15To16, 15, 16),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes17To18, 17, 18),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes19To20, 19, 20),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes21To22, 21, 22),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes23To24, 23, 24),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Bytes25To26, 25, 26),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte27, 27, 27),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte28, 28, 28),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte29, 29, 29),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte30, 30, 30),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte31, 31, 31),
+    VARNEL_BLOCK_FIELD(IO2ANCP2REC, Byte32, 32, 32),
+};
+
+// Skip n holds bytes 2n+1 and 2n+2.
+constexpr BlockField<IO2SKIPSREC> kSkips[] = {
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Byte01, 1, 1),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Byte02, 2, 2),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip01, 3, 4),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip02, 5, 6),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip03, 7, 8),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip04, 9, 10),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip05, 11, 12),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip06, 13, 14),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip07, 15, 16),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip08, 17, 18),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip09, 19, 20),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip10, 21, 22),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip11, 23, 24),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip12, 25, 26),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip13, 27, 28),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip14, 29, 30),
+    VARNEL_BLOCK_FIELD(IO2SKIPSREC, Skip15, 31, 32),
+};
+
+constexpr int kBlock = static_cast<int>(kIo2BlockBytes);
+static_assert(RowsWithin(kGeneralExtended, kBlock) && RowsWithin(kLineDescription, kBlock) &&
+              RowsWithin(kAncillaryP1, kBlock) && RowsWithin(kAncillaryP2, kBlock) &&
+              RowsWithin(kSkips, kBlock));
+
+template <typename Rec, std::size_t N>
+std::int32_t Decode(Io2Block block, const BlockField<Rec> (&rows)[N], Rec& rec) {
+    DecodeRows(HeaderBytes(block.data()), rows, rec);
     return 0;
+}
+
+}  // namespace
+
+std::int32_t DecodeIo2GeneralExtended(Io2Block block, IO2GENEXTREC& r) {
+    return Decode(block, kGeneralExtended, r);
 }
 
 std::int32_t DecodeIo2LineDescription(Io2Block block, IO2LINEDESCREC& r) {
-    const HeaderBytes h(block.data());
-    SetField(r.Byte01, h.U(1, 1));
-    SetField(r.Byte02, h.U(2, 2));
-    SetField(r.Bytes03To04, h.U(3, 4));
-    SetField(r.Byte05, h.U(5, 5));
-    SetField(r.Byte06, h.U(6, 6));
-    SetField(r.Bytes07To08, h.U(7, 8));
-    SetField(r.Bytes09To10, h.U(9, 10));
-    SetField(r.Bytes11To12, h.U(11, 12));
-    SetField(r.Byte13, h.U(13, 13));
-    SetField(r.Byte14, h.U(14, 14));
-    SetField(r.Byte15, h.U(15, 15));
-    SetField(r.Byte16, h.U(16, 16));
-    // The second half of the block, bytes 17-32, in the order of the fields' widths.
-    SetField(r.Second01, h.U(17, 18));
-    SetField(r.Second02, h.U(19, 19));
-    SetField(r.Second03, h.U(20, 20));
-    SetField(r.Second04, h.U(21, 22));
-    SetField(r.Second05, h.U(23, 24));
-    SetField(r.Second06, h.U(25, 26));
-    SetField(r.Second07, h.U(27, 27));
-    SetField(r.Second08, h.U(28, 28));
-    SetField(r.Second09, h.U(29, 29));
-    SetField(r.Second10, h.U(30, 30));
-    SetField(r.Second11, h.U(31, 31));
-    SetField(r.Second12, h.U(32, 32));
-    return 0;
+    return Decode(block, kLineDescription, r);
 }
 
 std::int32_t DecodeIo2AncillaryP1(Io2Block block, IO2ANCP1REC& r) {
-    const HeaderBytes h(block.data());
-    SetField(r.Byte24, h.U(24, 24));
-    SetField(r.Bytes27To28, h.U(27, 28));
-    SetField(r.Byte29, h.U(29, 29));
-    SetField(r.Bytes30To31, h.U(30, 31));
-    SetField(r.Byte32, h.U(32, 32));
-    return 0;
+    return Decode(block, kAncillaryP1, r);
 }
 
 std::int32_t DecodeIo2AncillaryP2(Io2Block block, IO2ANCP2REC& r) {
-    const HeaderBytes h(block.data());
-    SetField(r.Bytes01To02, h.U(1, 2));
-    SetField(r.Byte03, h.U(3, 3));
-    SetField(r.Byte04, h.U(4, 4));
-    SetField(r.Bytes05To06, Int16Text(h.At(5)));
-    SetField(r.Bytes07To08, Int16Text(h.At(7)));
-    SetField(r.Byte09, h.U(9, 9));
-    SetField(r.Byte10, h.U(10, 10));
-    SetField(r.Bytes11To12, h.U(11, 12));
-    SetField(r.Byte13, h.U(13, 13));
-    SetField(r.Byte14, h.U(14, 14));
-    SetField(r.Bytes15To16, h.U(15, 16));
-    SetField(r.Bytes17To18, h.U(17, 18));
-    SetField(r.Bytes19To20, h.U(19, 20));
-    SetField(r.Bytes21To22, h.U(21, 22));
-    SetField(r.Bytes23To24, h.U(23, 24));
-    SetField(r.Bytes25To26, h.U(25, 26));
-    SetField(r.Byte27, h.U(27, 27));
-    SetField(r.Byte28, h.U(28, 28));
-    SetField(r.Byte29, h.U(29, 29));
-    SetField(r.Byte30, h.U(30, 30));
-    SetField(r.Byte31, h.U(31, 31));
-    SetField(r.Byte32, h.U(32, 32));
-    return 0;
+    return Decode(block, kAncillaryP2, r);
 }
 
-std::int32_t DecodeIo2Skips(Io2Block block, IO2SKIPSREC& r) {
-    const HeaderBytes h(block.data());
-    SetField(r.Byte01, h.U(1, 1));
-    SetField(r.Byte02, h.U(2, 2));
-    char(*const skips[])[4] = {&r.Skip01, &r.Skip02, &r.Skip03, &r.Skip04, &r.Skip05,
-                               &r.Skip06, &r.Skip07, &r.Skip08, &r.Skip09, &r.Skip10,
-                               &r.Skip11, &r.Skip12, &r.Skip13, &r.Skip14, &r.Skip15};
-    int first = 3;
-    for (char(*skip)[4] : skips) {
-        SetField(*skip, h.U(first, first + 1));
-        first += 2;
-    }
-    return 0;
-}
+std::int32_t DecodeIo2Skips(Io2Block block, IO2SKIPSREC& r) { return Decode(block, kSkips, r); }
 
 }  // namespace varnel

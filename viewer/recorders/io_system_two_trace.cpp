@@ -1,4 +1,6 @@
 // The I/O System Two demultiplexed trace header (the 20-byte SEG-D trace header).
+#include <cstddef>
+
 #include "recorders/block_fields.h"
 #include "recorders/io_system_two.h"
 
@@ -13,24 +15,30 @@ constexpr CodeEntry<std::uint8_t> kSensorTypes[] = {
     {0xC0, "Other"},
 };
 
+// The fields in byte order; the first four are BCD digits.
+constexpr BlockField<IO2DEMUXTRACEREC> kFields[] = {
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, FileNumber, 1, 2, kHex),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, ScanType, 3, 3, kHex),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, ChannelSet, 4, 4, kHex),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, TraceNumber, 5, 6, kHex),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, FirstTimingWord, 7, 9),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, TraceHeaderExtensions, 10, 10),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, SampleSkew, 11, 11),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, SensorTypeCode, 12, 12),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, TimeBreakWindow, 13, 15),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, Byte16, 16, 16),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, Byte17, 17, 17),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, Byte18, 18, 18),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, Byte19, 19, 19),
+    VARNEL_BLOCK_FIELD(IO2DEMUXTRACEREC, Byte20, 20, 20),
+};
+static_assert(RowsWithin(kFields, static_cast<int>(kIo2TraceHeaderBytes)));
+
 }  // namespace
 
 std::int32_t DecodeIo2DemuxTrace(Io2TraceHeader header, IO2DEMUXTRACEREC& r) {
     const HeaderBytes h(header.data());
-    SetField(r.FileNumber, h.Hex(1, 2));
-    SetField(r.ScanType, h.Hex(3, 3));
-    SetField(r.ChannelSet, h.Hex(4, 4));
-    SetField(r.TraceNumber, h.Hex(5, 6));
-    SetField(r.FirstTimingWord, h.U(7, 9));
-    SetField(r.TraceHeaderExtensions, h.U(10, 10));
-    SetField(r.SampleSkew, h.U(11, 11));
-    SetField(r.SensorTypeCode, h.U(12, 12));
-    SetField(r.TimeBreakWindow, h.U(13, 15));
-    SetField(r.Byte16, h.U(16, 16));
-    SetField(r.Byte17, h.U(17, 17));
-    SetField(r.Byte18, h.U(18, 18));
-    SetField(r.Byte19, h.U(19, 19));
-    SetField(r.Byte20, h.U(20, 20));
+    DecodeRows(h, kFields, r);
     // Chosen by the byte itself: the 2-character code field may have lost digits.
     LookupInto(kSensorTypes, h.Byte(12), r.SensorTypeText, "Unkwn");
     return 0;
