@@ -1,14 +1,18 @@
-// Helpers for the recorder decoder tests: header fixtures addressed by 1-based byte
-// positions, records pre-filled with a marker byte, and field comparisons.
+// Helpers for the decoded-header record tests: header fixtures addressed by 1-based byte
+// positions, records pre-filled with a marker byte (so a field the decoder must not reach
+// is seen to keep what the caller passed in), and field comparisons.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rectest {
@@ -23,7 +27,16 @@ Rec Marked() {
     return rec;
 }
 
-// A field's full contents.
+// A record's bytes, all of them.
+template <typename Rec>
+std::string Bytes(const Rec& rec) {
+    return std::string(reinterpret_cast<const char*>(&rec), sizeof rec);
+}
+
+// `n` marker bytes: what a stretch of a record the decoder leaves alone holds.
+inline std::string Marks(std::size_t n) { return std::string(n, kMarker); }
+
+// A field's full contents, padding included.
 template <std::size_t N>
 std::string Field(const char (&field)[N]) {
     return std::string(field, N);
@@ -46,6 +59,11 @@ inline std::string Padded(std::string_view text, std::size_t width) {
 class Block {
   public:
     explicit Block(std::size_t size) : bytes_(size, 0) {}
+    // With the given 1-based positions set.
+    Block(std::size_t size, std::initializer_list<std::pair<int, std::uint8_t>> bytes)
+        : bytes_(size, 0) {
+        for (auto [pos, v] : bytes) U8(pos, v);
+    }
 
     Block& U8(int pos, std::uint8_t v) {
         bytes_.at(pos - 1) = v;

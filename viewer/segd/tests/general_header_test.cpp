@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "record_test_util.h"
+#include "fields/tests/record_testing.h"
 #include "segd/segd_record_fields.h"
 #include "varnel.h"
 
-using namespace segd_test;
+using namespace rectest;
 
 namespace {
 
@@ -17,12 +17,11 @@ using Set = std::vector<std::pair<int, std::uint8_t>>;
 // A Sercel 408XL record's block 1: file 1, format 8058, 2005 day 32 08:05:09, 1 ms, normal
 // record with its length in block 2, 2 channel sets, 20 extended header blocks.
 std::vector<std::uint8_t> SercelBlock1(const Set& changes = {}) {
-    auto b = Block(
-        32, {{1, 0x00},  {2, 0x01},  {3, 0x80},  {4, 0x58},  {10, 0x03}, {11, 0x05}, {12, 0x10},
-             {13, 0x32}, {14, 0x08}, {15, 0x05}, {16, 0x09}, {17, 0x13}, {18, 0x12}, {19, 0x34},
-             {23, 0x10}, {26, 0x8F}, {27, 0xFF}, {28, 0x01}, {29, 0x02}, {31, 0x20}});
-    for (auto [pos, v] : changes) b.at(static_cast<std::size_t>(pos - 1)) = v;
-    return b;
+    Block b(32, {{1, 0x00},  {2, 0x01},  {3, 0x80},  {4, 0x58},  {10, 0x03}, {11, 0x05}, {12, 0x10},
+                 {13, 0x32}, {14, 0x08}, {15, 0x05}, {16, 0x09}, {17, 0x13}, {18, 0x12}, {19, 0x34},
+                 {23, 0x10}, {26, 0x8F}, {27, 0xFF}, {28, 0x01}, {29, 0x02}, {31, 0x20}});
+    for (auto [pos, v] : changes) b.U8(pos, v);
+    return b.bytes();
 }
 
 #define AT(field) offsetof(GH1REC, field), sizeof(GH1REC::field)
@@ -39,9 +38,10 @@ TEST(GeneralHeader1, DecodesASercelBlockByteForByte) {
     const std::string expected =
         std::string("0001") + "8058" + "000000000003" + "05" + "1" + "032" + "08" + "05" + "09" +
         "13" + "1234" + "000000" + "10" + "0" + "000" + "8" + "FFF" + "01" + "02" + "00" + "20" +
-        "00" + Pad("32 Bit IEEE DeMUX", 20) + Pad("2005-02-1", 10) + "08:05:09" +
-        Pad("Sercel", 20) + Pad("SN408UL CM408XL", 30) + Pad("1", 4) + Pad("Normal", 10) +
-        Pad("Ext Rec Len Used", 20) + Pad("640", 12) + Pad("0", 12) + Marks(80);
+        "00" + Padded("32 Bit IEEE DeMUX", 20) + Padded("2005-02-1", 10) + "08:05:09" +
+        Padded("Sercel", 20) + Padded("SN408UL CM408XL", 30) + Padded("1", 4) +
+        Padded("Normal", 10) + Padded("Ext Rec Len Used", 20) + Padded("640", 12) +
+        Padded("0", 12) + Marks(80);
     EXPECT_EQ(Bytes(rec), expected);
 }
 
@@ -55,33 +55,33 @@ TEST(GeneralHeader1, FieldTextsFromCodeTables) {
         {{{3, 0x00}, {4, 0x36}}, AT(FormatText), "24 Bit 2's Comp Inte"},
         {{{3, 0x80}, {4, 0x24}}, AT(FormatText), "16 Bit Qauternary De"},
         {{{17, 0x06}}, AT(ManufacturerName), "Electronic Instrumen"},
-        {{{17, 0x77}}, AT(ManufacturerName), Pad("A-G Geophysical", 20)},
-        {{{17, 0x21}}, AT(ManufacturerName), Pad("", 20)},
+        {{{17, 0x77}}, AT(ManufacturerName), Padded("A-G Geophysical", 20)},
+        {{{17, 0x21}}, AT(ManufacturerName), Padded("", 20)},
         {{{17, 0x50}}, AT(ManufacturerName), "INOVA Geophysical In"},
         // Sercel recorder models from the general constants.
-        {{{10, 0x00}}, AT(RecorderModel), Pad("SN388", 30)},
-        {{{10, 0x01}}, AT(RecorderModel), Pad("SN408UL CM408", 30)},
-        {{{10, 0x02}}, AT(RecorderModel), Pad("Seal", 30)},
-        {{{10, 0x05}}, AT(RecorderModel), Pad("SN428 CM428XL", 30)},
-        {{{10, 0x04}}, AT(RecorderModel), Pad("Unknown", 30)},
-        {{{9, 0x01}, {10, 0x03}}, AT(RecorderModel), Pad("Unknown", 30)},
+        {{{10, 0x00}}, AT(RecorderModel), Padded("SN388", 30)},
+        {{{10, 0x01}}, AT(RecorderModel), Padded("SN408UL CM408", 30)},
+        {{{10, 0x02}}, AT(RecorderModel), Padded("Seal", 30)},
+        {{{10, 0x05}}, AT(RecorderModel), Padded("SN428 CM428XL", 30)},
+        {{{10, 0x04}}, AT(RecorderModel), Padded("Unknown", 30)},
+        {{{9, 0x01}, {10, 0x03}}, AT(RecorderModel), Padded("Unknown", 30)},
         // Only Sercel records name a model.
         {{{17, 0x09}}, AT(RecorderModel), Marks(30)},
         {{{23, 0x04}}, AT(SampleRateText), "0.25"},
         {{{23, 0x08}}, AT(SampleRateText), "0.5 "},
         {{{23, 0x20}}, AT(SampleRateText), "2   "},
         {{{23, 0x40}}, AT(SampleRateText), "4   "},
-        {{{26, 0x2F}}, AT(RecordTypeText), Pad("Test", 10)},
+        {{{26, 0x2F}}, AT(RecordTypeText), Padded("Test", 10)},
         {{{26, 0x80}, {27, 0x60}}, AT(RecordLength), "060"},
-        {{{26, 0x80}, {27, 0x60}}, AT(RecordLengthText), Pad("060", 20)},
-        {{{31, 0x02}}, AT(ExtendedHeaderBytes), Pad("64", 12)},
-        {{{31, 0xFF}}, AT(ExtendedHeaderBytes), Pad("From GH2", 12)},
-        {{{32, 0xFF}}, AT(ExternalHeaderBytes), Pad("From GH2", 12)},
-        {{{32, 0x99}}, AT(ExternalHeaderBytes), Pad("3168", 12)},
+        {{{26, 0x80}, {27, 0x60}}, AT(RecordLengthText), Padded("060", 20)},
+        {{{31, 0x02}}, AT(ExtendedHeaderBytes), Padded("64", 12)},
+        {{{31, 0xFF}}, AT(ExtendedHeaderBytes), Padded("From GH2", 12)},
+        {{{32, 0xFF}}, AT(ExternalHeaderBytes), Padded("From GH2", 12)},
+        {{{32, 0x99}}, AT(ExternalHeaderBytes), Padded("3168", 12)},
         {{{11, 0x99}, {12, 0x13}, {13, 0x65}}, AT(DayOfYear), "365"},
         {{{11, 0x99}, {12, 0x13}, {13, 0x65}}, AT(DateText), "1999-12-31"},
         {{{11, 0x08}, {12, 0x13}, {13, 0x66}}, AT(DateText), "2008-12-31"},
-        {{{12, 0x19}, {13, 0x99}}, AT(DateText), Pad("2005-12-31", 10)},  // day 999 as 366
+        {{{12, 0x19}, {13, 0x99}}, AT(DateText), Padded("2005-12-31", 10)},  // day 999 as 366
         {{{12, 0x3F}}, AT(AdditionalBlocks), "3"},
     };
     for (const auto& c : cases) {
@@ -107,17 +107,17 @@ TEST(GeneralHeader1, StatusesMessagesAndEarlyReturns) {
         std::size_t lastWritten, lastWidth;  // the field where decoding stopped
         std::string lastText;
     } cases[] = {
-        {{{3, 0x12}, {4, 0x34}}, -1, badFormat, AT(FormatText), Pad("Unknown", 20)},
-        {{{17, 0x99}}, 2, unknownMaker, AT(ExternalHeaderBytes), Pad("0", 12)},
+        {{{3, 0x12}, {4, 0x34}}, -1, badFormat, AT(FormatText), Padded("Unknown", 20)},
+        {{{17, 0x99}}, 2, unknownMaker, AT(ExternalHeaderBytes), Padded("0", 12)},
         {{{23, 0x03}}, -3, badRate, AT(SampleRateText), "0   "},
         {{{17, 0x99}, {23, 0x03}}, -3, badRate, AT(SampleRateText), "0   "},
-        {{{26, 0x5F}}, -4, badType, AT(RecordTypeText), Pad("Unknown", 10)},
-        {{{17, 0x0D}, {26, 0x0F}}, -4, badType, AT(RecordTypeText), Pad("Unknown", 10)},
+        {{{26, 0x5F}}, -4, badType, AT(RecordTypeText), Padded("Unknown", 10)},
+        {{{17, 0x0D}, {26, 0x0F}}, -4, badType, AT(RecordTypeText), Padded("Unknown", 10)},
     };
     for (const auto& c : cases) {
         GH1REC rec = Marked<GH1REC>();
         EXPECT_EQ(SEGDDECODEGH1(SercelBlock1(c.changes).data(), &rec), c.status) << c.error;
-        EXPECT_EQ(Field(rec.ErrorText), Pad(c.error, 80));
+        EXPECT_EQ(Field(rec.ErrorText), Padded(c.error, 80));
         EXPECT_EQ(Range(rec, c.lastWritten, c.lastWritten + c.lastWidth), c.lastText);
         const std::size_t rest = c.lastWritten + c.lastWidth;
         EXPECT_EQ(Range(rec, rest, offsetof(GH1REC, ErrorText)),
@@ -128,16 +128,16 @@ TEST(GeneralHeader1, StatusesMessagesAndEarlyReturns) {
     // An unknown manufacturer still fills the record.
     GH1REC rec = Marked<GH1REC>();
     SEGDDECODEGH1(SercelBlock1({{17, 0x99}}).data(), &rec);
-    EXPECT_EQ(Field(rec.ManufacturerName), Pad("Unknown Manufacturer", 20));
+    EXPECT_EQ(Field(rec.ManufacturerName), Padded("Unknown Manufacturer", 20));
     EXPECT_EQ(Field(rec.SampleRateText), "1   ");
 }
 
 TEST(GeneralHeader1, Vqc88FileStopsAfterNamingIt) {
     GH1REC rec = Marked<GH1REC>();
     EXPECT_EQ(SEGDDECODEGH1(SercelBlock1({{3, 0x87}, {4, 0x65}}).data(), &rec), 1);
-    EXPECT_EQ(Field(rec.FormatText), Pad("Sercel VQC-88", 20));
-    EXPECT_EQ(Field(rec.ManufacturerName), Pad("Sercel", 20));
-    EXPECT_EQ(Field(rec.ErrorText), Pad("Non Fatal Error - VQC88 file", 80));
+    EXPECT_EQ(Field(rec.FormatText), Padded("Sercel VQC-88", 20));
+    EXPECT_EQ(Field(rec.ManufacturerName), Padded("Sercel", 20));
+    EXPECT_EQ(Field(rec.ErrorText), Padded("Non Fatal Error - VQC88 file", 80));
     EXPECT_EQ(Field(rec.DateText) + Field(rec.TimeText), Marks(18));
     EXPECT_EQ(Range(rec, offsetof(GH1REC, RecorderModel), offsetof(GH1REC, ErrorText)),
               Marks(offsetof(GH1REC, ErrorText) - offsetof(GH1REC, RecorderModel)));
@@ -179,7 +179,7 @@ TEST(GeneralHeader2, DecodesByteForByte) {
     EXPECT_EQ(SEGDDECODEGH2(b.data(), &rec), 0);
     const std::string expected = std::string("002710") + "0002" + "0020" + "0000" + "00" + "0201" +
                                  "0001" + "001388" + "00" + "02" + "AB" + std::string(22, '0') +
-                                 "CD" + Pad("10000", 10) + Pad("2.1", 6) + Pad("5000", 6) +
+                                 "CD" + Padded("10000", 10) + Padded("2.1", 6) + Padded("5000", 6) +
                                  Marks(80);
     EXPECT_EQ(Bytes(rec), expected);
 }
@@ -204,7 +204,8 @@ TEST(GeneralHeader3, DecodesByteForByteAndCutsLongNumbers) {
     EXPECT_EQ(SEGDDECODEGH3(b.data(), &rec), 0);
     const std::string expected = std::string("000001") + "00012C0000" + "0000651250" + "01" + "00" +
                                  "01" + "005A" + "03" + "01" + std::string(22, '0') + "EF" +
-                                 Pad("300.0000", 10) + Pad("101.1250", 10) + "1  " + Marks(80);
+                                 Padded("300.0000", 10) + Padded("101.1250", 10) + "1  " +
+                                 Marks(80);
     EXPECT_EQ(Bytes(rec), expected);
 
     // 16777215.9999 does not fit its 10 characters.
@@ -221,5 +222,5 @@ TEST(GeneralHeader1, FieldTableNamesEveryField) {
     for (const auto& f : varnel::kGH1Fields) joined += varnel::FieldBytes(&rec, f);
     EXPECT_EQ(joined, Bytes(rec));  // the table covers the record in order
     EXPECT_EQ(varnel::kGH1Fields[22].name, "FormatText");
-    EXPECT_EQ(varnel::FieldBytes(&rec, varnel::kGH1Fields[22]), Pad("32 Bit IEEE DeMUX", 20));
+    EXPECT_EQ(varnel::FieldBytes(&rec, varnel::kGH1Fields[22]), Padded("32 Bit IEEE DeMUX", 20));
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "record_test_util.h"
+#include "fields/tests/record_testing.h"
 #include "varnel.h"
 
-using namespace segd_test;
+using namespace rectest;
 
 TEST(ScanTypeHeader, DecodesADescriptorByteForByte) {
     const auto b = Block(32, {{1, 0x01},

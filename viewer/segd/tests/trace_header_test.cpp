@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "record_test_util.h"
+#include "fields/tests/record_testing.h"
 #include "varnel.h"
 
-using namespace segd_test;
+using namespace rectest;
 
 namespace {
 
 // File 1, scan type 1, channel set 1, trace 12, 7 extension blocks, no edit.
 std::vector<uint8_t> Header(std::initializer_list<std::pair<int, uint8_t>> changes = {}) {
-    auto b = Block(20, {{2, 0x01}, {3, 0x01}, {4, 0x01}, {6, 0x12}, {10, 0x07}});
-    for (auto [pos, v] : changes) b.at(static_cast<std::size_t>(pos - 1)) = v;
-    return b;
+    Block b(20, {{2, 0x01}, {3, 0x01}, {4, 0x01}, {6, 0x12}, {10, 0x07}});
+    for (auto [pos, v] : changes) b.U8(pos, v);
+    return b.bytes();
 }
 
 }  // namespace
@@ -23,13 +23,13 @@ TEST(DemuxTraceHeader, DecodesAHeaderByteForByte) {
     DEMUXTRACEREC rec = Marked<DEMUXTRACEREC>();
     EXPECT_EQ(SEGDDECODEDEMUXTRACEHEADER(Header().data(), &rec), 0);
     const std::string expected = std::string("0001") + "01" + "01" + "0012" + "0   " + "7 " + "0 " +
-                                 "0 " + "0     " + "0000" + "0     " + Pad("No edit applied", 40) +
-                                 "0001  " + Marks(80);
+                                 "0 " + "0     " + "0000" + "0     " +
+                                 Padded("No edit applied", 40) + "0001  " + Marks(80);
     EXPECT_EQ(Bytes(rec), expected);
 }
 
 TEST(DemuxTraceHeader, DerivedFieldsAndTraceEditCodes) {
-    const std::string flagError = Pad("Trace edit Flag error - should be 0,2 or 3", 80);
+    const std::string flagError = Padded("Trace edit Flag error - should be 0,2 or 3", 80);
     struct Case {
         std::vector<uint8_t> header;
         int status;
@@ -49,7 +49,7 @@ TEST(DemuxTraceHeader, DerivedFieldsAndTraceEditCodes) {
     for (const auto& c : cases) {
         DEMUXTRACEREC rec = Marked<DEMUXTRACEREC>();
         EXPECT_EQ(SEGDDECODEDEMUXTRACEHEADER(c.header.data(), &rec), c.status) << c.editText;
-        EXPECT_EQ(Field(rec.TraceEditText), Pad(c.editText, 40));
+        EXPECT_EQ(Field(rec.TraceEditText), Padded(c.editText, 40));
         EXPECT_EQ(Field(rec.EffectiveFileNumber), c.effective);
         EXPECT_EQ(Field(rec.ErrorText), c.error);
     }
