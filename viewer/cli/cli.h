@@ -8,7 +8,6 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
-#include <vector>
 
 #include "loader/loader.h"
 
@@ -25,12 +24,6 @@ CLI::App* AddSamplesCommand(CLI::App& app);
 inline constexpr int kExitUnusableFile = 1;
 
 [[noreturn]] void Fail(const std::string& reason, int exitCode = kExitUnusableFile);
-
-// Keeps the messages a load shows instead of showing them.
-struct CollectingSink : LoadSink {
-    std::vector<std::string> messages;
-    void Message(const std::string& text) override { messages.push_back(text); }
-};
 
 // Loads `path`, or fails with "Cannot load file PATH: reason".
 LoadResult LoadOrFail(const std::string& path, const LoadOptions& options = {});

@@ -65,6 +65,13 @@ class LoadSink {
     }
 };
 
+// Keeps a load's messages instead of showing them, for a caller that decides what to say
+// once it knows whether the file loaded.
+struct CollectingSink : LoadSink {
+    std::vector<std::string> Messages;
+    void Message(const std::string& text) override { Messages.push_back(text); }
+};
+
 // How the samples are stored: IEEE singles (8058), 24-bit or 32-bit two's-complement
 // integers (8036, 8038); any other format code is read as IEEE singles, with a warning.
 enum class SampleFormat { kIeee, kInt24, kInt32, kOther };

@@ -35,12 +35,6 @@ class StreamSink : public MessageSink, public LoadSink {
     std::ostream& err_;
 };
 
-// A load's messages, held until it is known whether the file loaded.
-struct CollectedMessages : LoadSink {
-    std::vector<std::string> Texts;
-    void Message(const std::string& text) override { Texts.push_back(text); }
-};
-
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -210,10 +204,10 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
 
     LoadOptions loadOptions;
     loadOptions.RemoveMean = settings.RemoveMean == 1;
-    CollectedMessages loadMessages;
+    CollectingSink loadMessages;
     LoadResult loaded = LoadRecord(o.Input, loadOptions, loadMessages);
     // The reason a file is rejected is said once, on the "Cannot load file" line.
-    for (const std::string& m : loadMessages.Texts)
+    for (const std::string& m : loadMessages.Messages)
         if (loaded.Loaded || m != loaded.Error) err << "varnel: " << m << '\n';
     if (!loaded.Loaded) {
         err << "varnel: Cannot load file " << o.Input;
