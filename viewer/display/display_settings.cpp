@@ -1,13 +1,9 @@
 #include "display/display_settings.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "fields/record_field.h"
 
@@ -78,44 +74,6 @@ const char* ImplausibleSettings(const DisplaySettings& s) {
         if (!std::isfinite(v)) return "a number is not finite";
     if ((s.ColourFrom & ~0xFFFFFF) || (s.ColourTo & ~0xFFFFFF)) return "a colour is out of range";
     return nullptr;
-}
-
-DisplaySettings ReadDisplaySettings(const std::string& path, std::string* note) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return DefaultDisplaySettings();
-    DisplaySettings s;
-    in.read(reinterpret_cast<char*>(&s), sizeof s);
-    auto fallback = [&](const std::string& why) {
-        if (note) *note = "Settings file " + path + " ignored (" + why + "); using defaults";
-        return DefaultDisplaySettings();
-    };
-    if (in.gcount() != static_cast<std::streamsize>(sizeof s))
-        return fallback("it holds " + std::to_string(in.gcount()) + " of 668 bytes");
-    if (const char* why = ImplausibleSettings(s)) return fallback(why);
-    return s;
-}
-
-std::string WriteDisplaySettings(const std::string& path, const DisplaySettings& s) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(&s), sizeof s);
-        if (!out || !out.flush()) {
-            const std::string why = std::strerror(errno);
-            fs::remove(temp, ec);
-            return "Cannot write the settings file " + path + ": " + why;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return "Cannot write the settings file " + path + ": " + ec.message();
-    }
-    return "";
 }
 
 }  // namespace varnel

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace varnel {
@@ -60,12 +61,21 @@ std::string SettingsPath();
 // group, a number that is not finite, a colour beyond 24 bits), or nullptr when it can.
 const char* ImplausibleSettings(const DisplaySettings& s);
 
-// Reads the settings; a missing, short or implausible file gives the defaults, and `note`
-// (when given) says why for anything but a missing file.
+// Reads the settings; a missing, unreadable, short or implausible file, or anything but a
+// regular file (a folder, a FIFO, a device, which are never opened for reading in a way
+// that could block), gives the defaults, and `note` (when given) says why for anything but
+// a missing file.
 DisplaySettings ReadDisplaySettings(const std::string& path, std::string* note = nullptr);
 
-// Writes the 668 bytes through a temporary file and a rename, creating the folder. Returns
-// an empty text on success, else what went wrong.
-std::string WriteDisplaySettings(const std::string& path, const DisplaySettings& s);
+// The rename a save ends with; tests put a failing one in its place.
+using RenameFunction = int (*)(const char* from, const char* to);
+
+// Writes the 668 bytes into a new, uniquely named file beside the settings file, then renames
+// it over the settings file, creating the folder. A symbolic link is written through to the
+// file it names. A file that ReadDisplaySettings would refuse, that is not a regular file,
+// or that is read-only is left as it is. Returns an empty text on success, else what went
+// wrong ("Cannot write the settings file PATH: reason").
+std::string WriteDisplaySettings(const std::string& path, const DisplaySettings& s,
+                                 RenameFunction renameFile = ::rename);
 
 }  // namespace varnel

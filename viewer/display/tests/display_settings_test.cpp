@@ -42,6 +42,7 @@ TEST(DisplaySettings, DefaultsSitAtTheirOffsets) {
 
 TEST(DisplaySettings, RoundTripAndBadFiles) {
     const std::string path = TempPath("Varnel.def");
+    std::filesystem::remove(path);  // a refused file from an earlier run would be kept
     DisplaySettings s = DefaultDisplaySettings();
     s.GainDb = -12;
     s.SortOn = 1;
