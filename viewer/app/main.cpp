@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     varnel::AddViewerArgument(app);
     try {
         app.parse(argc, argv);
+        // A subcommand's results are only given when all of them reached standard output.
+        if (!app.get_subcommands().empty()) varnel::cli::FinishOutput();
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }

@@ -25,6 +25,10 @@ inline constexpr int kExitUnusableFile = 1;
 
 [[noreturn]] void Fail(const std::string& reason, int exitCode = kExitUnusableFile);
 
+// Ends a subcommand's output: flushes standard output and fails with "cannot write the
+// output: reason" (exit status 1) when any of it could not be written, a full disk for one.
+void FinishOutput();
+
 // Loads `path`, or fails with "Cannot load file PATH: reason".
 LoadResult LoadOrFail(const std::string& path, const LoadOptions& options = {});
 

@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -8,6 +11,15 @@ namespace varnel::cli {
 void Fail(const std::string& reason, int exitCode) {
     std::cerr << "varnel: " << reason << '\n';
     throw CLI::RuntimeError(exitCode);
+}
+
+void FinishOutput() {
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;  // what the failed write left, before anything else can change it
+    if (flushed && !std::ferror(stdout) && std::cout) return;
+    Fail(std::string("cannot write the output: ") +
+         (error != 0 ? std::strerror(error) : "write error"));
 }
 
 LoadResult LoadOrFail(const std::string& path, const LoadOptions& options) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "loader/loader.h"
 #include "recorders/io_system_two_record_fields.h"
 #include "recorders/sercel408_record_fields.h"
-#include "loader/loader.h"
 #include "segd/segd_record_fields.h"
 #include "segdwriter/segd_writer.h"
 
@@ -40,13 +40,16 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
-ProgramRun Varnel(const std::string& args) {
+// Runs the program; its standard output goes to `stdoutTo` when given (and `out` is then
+// left empty).
+ProgramRun Varnel(const std::string& args, const std::string& stdoutTo = "") {
     static int serial = 0;
     const std::string base = testing::TempDir() + "/varnel_cli_" + std::to_string(::getpid()) +
                              "_" + std::to_string(serial++);
     // A bounded run: a mistaken invocation that opens the viewer fails instead of hanging.
-    const std::string command =
-        "timeout 60 " + kProgram + " " + args + " >" + base + ".out 2>" + base + ".err";
+    const std::string command = "timeout 60 " + kProgram + " " + args + " >" +
+                                (stdoutTo.empty() ? base + ".out" : stdoutTo) + " 2>" + base +
+                                ".err";
     ProgramRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -264,6 +267,23 @@ TEST(VarnelProgram, FailuresGiveOneLineAndNonZeroStatus) {
         const ProgramRun r = Varnel(args);
         EXPECT_EQ(r.status, 0) << args;
         EXPECT_NE(r.out.find("Usage"), std::string::npos) << args;
+    }
+}
+
+TEST(VarnelProgram, OutputThatCannotBeWrittenFails) {
+    // /dev/full takes nothing: every write fails as on a full disk.
+    const std::string cases[] = {
+        "info " + kDemo,
+        "info --json " + kDemo,
+        "headers " + kDemo + " --traces 1",
+        "headers --json " + kDemo,
+        "samples " + kDemo + " --trace 1",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        const ProgramRun r = Varnel(args, "/dev/full");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "varnel: cannot write the output: No space left on device\n");
     }
 }
 
