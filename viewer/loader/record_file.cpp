@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "fields/quoted_path.h"
+
 namespace varnel {
 
 RecordFile::~RecordFile() { Close(); }
@@ -15,13 +17,13 @@ bool RecordFile::Open(const std::string& path, std::string& error) {
     Close();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = "Cannot open " + path + ": " + std::strerror(errno);
+        error = "Cannot open " + QuotedPath(path) + ": " + std::strerror(errno);
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = path + " is not a regular file";
+        error = QuotedPath(path) + " is not a regular file";
         return false;
     }
     fd_ = fd;

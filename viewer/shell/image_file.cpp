@@ -6,14 +6,35 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "fields/file_replacement.h"
+#include "fields/quoted_path.h"
+#include "shell/replacement_device.h"
 
 namespace varnel {
 
 namespace {
+
+struct ImageFormatInfo {
+    ImageFileType Type;
+    const char* Name;      // as messages name it
+    const char* QtFormat;  // Qt's writer, or nullptr for the viewer's own GIF writer
+};
+
+constexpr ImageFormatInfo kImageFormats[] = {
+    {ImageFileType::Bmp, "BMP", "bmp"},    {ImageFileType::Gif, "GIF", nullptr},
+    {ImageFileType::Jpeg, "JPEG", "jpeg"}, {ImageFileType::Png, "PNG", "png"},
+    {ImageFileType::Tiff, "TIFF", "tiff"},
+};
+
+const ImageFormatInfo* FormatInfo(ImageFileType type) {
+    for (const ImageFormatInfo& f : kImageFormats)
+        if (f.Type == type) return &f;
+    return nullptr;
+}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -21,73 +42,17 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Baseline TIFF: one strip of uncompressed 8-bit RGB, little-endian.
-std::string WriteTiff(const QImage& source, const std::string& path) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    const std::uint32_t w = static_cast<std::uint32_t>(image.width());
-    const std::uint32_t h = static_cast<std::uint32_t>(image.height());
-    const std::uint32_t stripBytes = w * h * 3;
-    std::vector<std::uint8_t> out;
-    auto u16 = [&](std::uint32_t v) {
-        out.push_back(v & 0xFF);
-        out.push_back((v >> 8) & 0xFF);
-    };
-    auto u32 = [&](std::uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    const std::uint32_t entries = 11;
-    const std::uint32_t ifdOffset = 8;
-    const std::uint32_t ifdSize = 2 + entries * 12 + 4;
-    const std::uint32_t bitsOffset = ifdOffset + ifdSize;
-    const std::uint32_t resOffset = bitsOffset + 6;
-    const std::uint32_t dataOffset = resOffset + 16;
-    out.insert(out.end(), {'I', 'I', 42, 0});
-    u32(ifdOffset);
-    u16(entries);
-    auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t count,
-                     std::uint32_t value) {
-        u16(tag);
-        u16(type);
-        u32(count);
-        if (type == 3 && count == 1) {
-            u16(value);
-            u16(0);
-        } else {
-            u32(value);
-        }
-    };
-    entry(256, 4, 1, w);              // ImageWidth
-    entry(257, 4, 1, h);              // ImageLength
-    entry(258, 3, 3, bitsOffset);     // BitsPerSample 8,8,8
-    entry(259, 3, 1, 1);              // no compression
-    entry(262, 3, 1, 2);              // RGB
-    entry(273, 4, 1, dataOffset);     // StripOffsets
-    entry(277, 3, 1, 3);              // SamplesPerPixel
-    entry(278, 4, 1, h);              // RowsPerStrip
-    entry(279, 4, 1, stripBytes);     // StripByteCounts
-    entry(282, 5, 1, resOffset);      // XResolution
-    entry(283, 5, 1, resOffset + 8);  // YResolution
-    u32(0);
-    u16(8), u16(8), u16(8);
-    const auto dpiX = static_cast<std::uint32_t>(image.dotsPerMeterX() * 0.0254 + 0.5);
-    const auto dpiY = static_cast<std::uint32_t>(image.dotsPerMeterY() * 0.0254 + 0.5);
-    u32(dpiX ? dpiX : 96), u32(1), u32(dpiY ? dpiY : 96), u32(1);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const uchar* row = image.constScanLine(static_cast<int>(y));
-        out.insert(out.end(), row, row + w * 3);
-    }
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!f || std::fwrite(out.data(), 1, out.size(), f.get()) != out.size())
-        return "cannot write " + path;
-    return {};
-}
-
 // GIF: the picture's own colours when there are at most 256; else its 256 most frequent
 // colours, every other pixel taking the nearest of them. A page is mostly white, black,
 // the fill and the header colours with a few gradient shades and antialiased edges, all of
 // which keep their exact values this way (averaging palettes grey the white page).
-std::string WriteGif(const QImage& source, const std::string& path) {
+int PutGifBytes(GifFileType* gif, const GifByteType* bytes, int n) {
+    auto* file = static_cast<FileReplacement*>(gif->UserData);
+    return n >= 0 && file->Write(bytes, static_cast<std::size_t>(n)) ? n : 0;
+}
+
+// Empty on success, else why not (the file's own problem when it has one).
+std::string WriteGif(const QImage& source, FileReplacement& file) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
     std::unordered_map<QRgb, std::uint32_t> counts;
@@ -138,18 +103,64 @@ std::string WriteGif(const QImage& source, const std::string& path) {
     palette.resize(std::size_t{1} << bits);
     ColorMapObject* map = GifMakeMapObject(1 << bits, palette.data());
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    GifFileType* gif = map ? EGifOpen(&file, PutGifBytes, &error) : nullptr;
     if (!gif) {
         GifFreeMapObject(map);
-        return "cannot write " + path + ": " + GifErrorString(error);
+        return map ? GifErrorString(error) : "not enough memory";
     }
     bool ok = EGifPutScreenDesc(gif, w, h, bits, 0, map) != GIF_ERROR &&
               EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < h; ++y)
         ok = EGifPutLine(gif, pixels.data() + static_cast<std::size_t>(y) * w, w) != GIF_ERROR;
+    if (!ok) error = gif->Error;
     GifFreeMapObject(map);
     if (EGifCloseFile(gif, &error) == GIF_ERROR) ok = false;
-    return ok ? std::string() : "cannot write " + path;
+    if (ok) return {};
+    return file.Problem().empty() ? GifErrorString(error) : file.Problem();
+}
+
+// Qt's encoders tell stderr themselves that a write failed ("libpng error: Write Error").
+// While one writes, its messages are held: the caller's one line says why, with theirs
+// only when the file itself has no reason to give.
+class HeldQtMessages {
+  public:
+    HeldQtMessages() : previous_(qInstallMessageHandler(&Hold)) { Held().clear(); }
+    ~HeldQtMessages() { qInstallMessageHandler(previous_); }
+    HeldQtMessages(const HeldQtMessages&) = delete;
+    HeldQtMessages& operator=(const HeldQtMessages&) = delete;
+
+    std::string Text() const {
+        std::string out;
+        for (const QString& m : Held())
+            out += (out.empty() ? "" : "; ") + m.simplified().toStdString();
+        return out;
+    }
+
+  private:
+    static std::vector<QString>& Held() {
+        static std::vector<QString> held;
+        return held;
+    }
+    static void Hold(QtMsgType, const QMessageLogContext&, const QString& text) {
+        Held().push_back(text);
+    }
+    QtMessageHandler previous_;
+};
+
+// Empty on success, else why not.
+std::string WriteWithQt(const QImage& image, const char* format, FileReplacement& file) {
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return std::string(
+            "Qt has no writer for it here (for TIFF: install the Debian package "
+            "qt6-image-formats-plugins)");
+    ReplacementDevice device(file);
+    QImageWriter writer(&device, format);
+    if (std::string_view(format) == "jpeg") writer.setQuality(92);
+    const HeldQtMessages messages;
+    if (writer.write(image) && file.Problem().empty()) return {};
+    if (!file.Problem().empty()) return file.Problem();
+    const std::string said = messages.Text();
+    return writer.errorString().toStdString() + (said.empty() ? "" : " (" + said + ")");
 }
 
 }  // namespace
@@ -177,29 +188,20 @@ ImageFileType ImageTypeOfMime(const std::string& mime) {
 }
 
 std::string WriteImageFile(const QImage& image, const std::string& path, ImageFileType type) {
-    const char* qtFormat = nullptr;
-    switch (type) {
-        case ImageFileType::Tiff:
-            return WriteTiff(image, path);
-        case ImageFileType::Gif:
-            return WriteGif(image, path);
-        case ImageFileType::Bmp:
-            qtFormat = "bmp";
-            break;
-        case ImageFileType::Jpeg:
-            qtFormat = "jpeg";
-            break;
-        case ImageFileType::Png:
-            qtFormat = "png";
-            break;
-        case ImageFileType::Unknown:
-            return "no image encoder for " + path;
-    }
-    QImageWriter writer(QString::fromStdString(path), qtFormat);
-    if (type == ImageFileType::Jpeg) writer.setQuality(92);
-    if (!writer.write(image))
-        return "cannot write " + path + ": " + writer.errorString().toStdString();
-    return {};
+    const ImageFormatInfo* info = FormatInfo(type);
+    if (!info) return "there is no image encoder for " + QuotedPath(path);
+    const std::string what =
+        std::string("cannot write the ") + info->Name + " image " + QuotedPath(path) + ": ";
+    // A picture that could not be made (no memory for it) is never saved as an empty one.
+    if (image.isNull() || image.width() < 1 || image.height() < 1)
+        return what + "there is no picture (there was not enough memory to draw it)";
+    FileReplacement file(path);
+    std::string problem = file.Problem();
+    if (problem.empty())
+        problem = info->QtFormat ? WriteWithQt(image, info->QtFormat, file) : WriteGif(image, file);
+    if (problem.empty()) problem = file.Commit();
+    if (problem.empty()) return {};
+    return what + problem + (file.ReplacesFile() ? " (the file already there is unchanged)" : "");
 }
 
 }  // namespace varnel

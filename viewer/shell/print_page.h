@@ -21,7 +21,8 @@ bool PrintPicture(QWidget* owner, const QImage& picture, Prompts& prompts);
 
 // The page itself, on a printer already chosen: landscape, the picture from (2, 2) to
 // (width - 2, height - 2) stretched onto the page from (2, 2) to (page width - 2, page
-// height - 2). Empty on success, else what went wrong.
+// height - 2). Empty on success, else what went wrong. Print to PDF writes the whole file or
+// nothing: a failure leaves an earlier file of that name as it was.
 QString PrintOnto(QPrinter& printer, const QImage& picture);
 
 }  // namespace varnel

@@ -5,21 +5,25 @@
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "display/display_settings.h"
 #include "display/gain.h"
 #include "display/page_redraw.h"
+#include "fields/quoted_path.h"
+#include "fields/record_field.h"
+#include "fields/short_number.h"
+#include "fields/text_rules.h"
+#include "loader/loader.h"
 #include "shell/gui_app.h"
 #include "shell/image_file.h"
 #include "shell/qt_canvas.h"
-#include "loader/loader.h"
-#include "fields/record_field.h"
-#include "fields/text_rules.h"
-#include "display/display_settings.h"
 
 namespace varnel {
 
@@ -73,13 +77,55 @@ bool Fail(std::ostream& err, const std::string& text) {
     return false;
 }
 
+// The three scale options, which the settings keep as four-character texts.
+struct BoxOption {
+    const char* Option;
+    const char* Meaning;  // "traces per inch"
+    double Below;         // the value must be above 0 and below this
+};
+constexpr BoxOption kTracesPerInch{"--traces-per-inch", "traces per inch", HUGE_VAL};
+constexpr BoxOption kInchesPerSec{"--inches-per-second", "inches per second", HUGE_VAL};
+constexpr BoxOption kClip{"--clip", "the clip (in trace spacings)", 5};
+
+// Puts an option's number into its settings box, spelled so that the box holds exactly
+// the value given; else says why not. A density above the resolution (`atMost`, when not
+// 0) is drawn as the resolution, one trace a pixel, as the window would.
+template <std::size_t N>
+bool BoxNumber(const BoxOption& b, const std::string& text, double atMost, char (&box)[N],
+               std::ostream& err) {
+    const std::string shown = std::string(b.Option) + " " + text + ": ";
+    const std::string trimmed(TrimBlanks(text));
+    char* end = nullptr;
+    double value = trimmed.empty() ? 0 : std::strtod(trimmed.c_str(), &end);
+    if (trimmed.empty() || *end != '\0' || !std::isfinite(value))
+        return Fail(err, shown + "not a number");
+    if (!(value > 0) || !(value < b.Below))
+        return Fail(
+            err, shown + b.Meaning +
+                     (std::isfinite(b.Below) ? " must be above 0 and below " + NumberText(b.Below)
+                                             : std::string(" must be greater than 0")));
+    if (atMost > 0 && value > atMost) value = atMost;
+    const std::optional<std::string> fits = ShortNumberText(value, N);
+    if (!fits) {
+        const std::string nearest = NearestShortNumberText(value, N);
+        return Fail(err, shown + "the settings keep " + b.Meaning + " in " + std::to_string(N) +
+                             " characters, too few for this value" +
+                             (nearest.empty() ? "" : "; the nearest that fits is " + nearest));
+    }
+    SetField(box, *fits);
+    return true;
+}
+
 // Settings and controls as the viewer's window would hold them after the user set the
 // options.
 bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, DisplayControls& c,
                   std::ostream& err) {
-    if (o.TracesPerInch) SetField(s.TracesPerInchText, *o.TracesPerInch);
-    if (o.InchesPerSec) SetField(s.InchesPerSecText, *o.InchesPerSec);
-    if (o.Clip) SetField(s.ClipText, *o.Clip);
+    if (o.TracesPerInch &&
+        !BoxNumber(kTracesPerInch, *o.TracesPerInch, o.Resolution, s.TracesPerInchText, err))
+        return false;
+    if (o.InchesPerSec && !BoxNumber(kInchesPerSec, *o.InchesPerSec, 0, s.InchesPerSecText, err))
+        return false;
+    if (o.Clip && !BoxNumber(kClip, *o.Clip, 0, s.ClipText, err)) return false;
     c.TracesPerInch = std::string(TrimBlanks(FieldText(s.TracesPerInchText)));
     c.InchesPerSec = std::string(TrimBlanks(FieldText(s.InchesPerSecText)));
     c.Clip = std::string(TrimBlanks(FieldText(s.ClipText)));
@@ -210,7 +256,7 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
     for (const std::string& m : loadMessages.Messages)
         if (loaded.Loaded || m != loaded.Error) err << "varnel: " << m << '\n';
     if (!loaded.Loaded) {
-        err << "varnel: Cannot load file " << o.Input;
+        err << "varnel: Cannot load file " << QuotedPath(o.Input);
         if (!loaded.Error.empty()) err << ": " << loaded.Error;
         err << '\n';
         return 1;

@@ -4,19 +4,19 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
-#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <array>
 #include <cmath>
 
+#include "fields/quoted_path.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
 #include "shell/dialog_units.h"
 #include "shell/image_file.h"
 #include "shell/prompts.h"
 #include "shell/rr_button.h"
-#include "fields/record_field.h"
-#include "fields/text_rules.h"
 #include "varnel/helpers.h"
 
 namespace varnel {
@@ -187,17 +187,9 @@ constexpr std::array<ImageFormat, 7> kFormats = {{
     {ctl::SaveWmf, "WMF", ".WMF", "image/x-wmf", false},
 }};
 
-// Writes the picture with the encoder found for a MIME type: one of Qt's image writers,
-// else the viewer's own GIF and TIFF writers. No encoder (EMF, WMF): the save fails.
+// Writes the picture in the format of a MIME type, through the same checked, all-or-nothing
+// writers as `varnel render`. No encoder (EMF, WMF): the save fails.
 std::string WriteByMime(const QImage& picture, const std::string& file, const std::string& mime) {
-    const QList<QByteArray> formats =
-        QImageWriter::imageFormatsForMimeType(QByteArray::fromStdString(mime));
-    if (!formats.isEmpty()) {
-        QImageWriter writer(QString::fromStdString(file), formats.front());
-        if (formats.front() == "jpeg" || formats.front() == "jpg") writer.setQuality(92);
-        if (writer.write(picture)) return {};
-        return writer.errorString().toStdString();
-    }
     const ImageFileType type = ImageTypeOfMime(mime);
     if (type == ImageFileType::Unknown) return "there is no encoder for " + mime;
     return WriteImageFile(picture, file, type);
@@ -270,8 +262,8 @@ bool SHOWSAVEIMAGE(QWidget* parent, DisplaySettings& settings, const QImage& pic
         }
         const std::string problem = WriteByMime(picture, file, mime);
         if (!problem.empty()) {
-            prompts.Message(
-                &d, QString::fromStdString("Attempt to save" + file + "failed\n" + problem));
+            prompts.Message(&d, QString::fromStdString("Attempt to save" + QuotedPath(file) +
+                                                       "failed\n" + problem));
         } else {
             written = true;
         }

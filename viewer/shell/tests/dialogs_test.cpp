@@ -13,10 +13,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "fields/record_field.h"
+#include "fields/tests/file_testing.h"
+#include "fields/text_rules.h"
 #include "print_page.h"
 #include "rr_button.h"
-#include "fields/record_field.h"
-#include "fields/text_rules.h"
 #include "sub_dialogs.h"
 #include "window_fixture.h"
 
@@ -275,6 +276,57 @@ TEST_F(SaveImage, NoFormatOrAFailedWriteIsReported) {
     prompts_.OnDialog = [&](QDialog& d) { Press(d, ctl::SaveButton); };
     EXPECT_FALSE(SHOWSAVEIMAGE(nullptr, settings_, picture_, prompts_));
     EXPECT_EQ(prompts_.Messages.size(), 3u);
+}
+
+TEST_F(SaveImage, AFullDiskKeepsTheOldImageAndSaysWhy) {
+    const std::string file = folder_.Path("kept.PNG");
+    filetest::Put(file, "the good old image");
+    {
+        const filetest::FileSizeLimit full(128);
+        EXPECT_FALSE(Save(ctl::SavePng, folder_.Path("kept")));
+    }
+    ASSERT_EQ(prompts_.Messages.size(), 1u);
+    EXPECT_EQ(prompts_.Messages[0].toStdString(),
+              "Attempt to save" + file + "failed\ncannot write the PNG image " + file +
+                  ": File too large (the file already there is unchanged)");
+    EXPECT_EQ(filetest::Contents(file), "the good old image");
+}
+
+TEST(Printing, PrintToPdfIsWholeOrNothingAndSaysWhy) {
+    ScriptedPrompts prompts;
+    TempFolder folder("print-fail");
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    std::string pdf;
+    prompts.PrinterAnswer = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    };
+    // A folder that cannot take the file is named.
+    const std::string locked = folder.Path("locked");
+    pdf = locked + "/page.pdf";
+    {
+        const filetest::ReadOnlyFolder readOnly(locked);
+        EXPECT_FALSE(PrintPicture(nullptr, picture, prompts));
+    }
+    ASSERT_EQ(prompts.Messages.size(), 1u);
+    EXPECT_EQ(prompts.Messages[0].toStdString(), "Cannot print to the PDF file " + pdf +
+                                                     ": the folder " + locked +
+                                                     " is not writable (Permission denied)");
+    // A full disk keeps the PDF that was there.
+    pdf = folder.Path("page.pdf");
+    filetest::Put(pdf, "%PDF- the good old page");
+    {
+        const filetest::FileSizeLimit full(512);
+        EXPECT_FALSE(PrintPicture(nullptr, picture, prompts));
+    }
+    ASSERT_EQ(prompts.Messages.size(), 2u);
+    EXPECT_EQ(prompts.Messages[1].toStdString(),
+              "Cannot print to the PDF file " + pdf +
+                  ": File too large (the file already there is unchanged)");
+    EXPECT_EQ(filetest::Contents(pdf), "%PDF- the good old page");
+    EXPECT_EQ(filetest::Entries(folder.Path("")), 2u);  // the PDF and the locked folder
 }
 
 TEST(Printing, PrintsOneLandscapePdfPageWithTheStretchedPicture) {

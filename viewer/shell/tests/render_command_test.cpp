@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <sstream>
 
+#include "fields/tests/file_testing.h"
 #include "gui_app.h"
 #include "segdwriter/segd_writer.h"
 
@@ -106,13 +108,11 @@ TEST_F(RenderCommand, WritesEveryImageType) {
         o.Mode = "va-both";
         std::ostringstream err;
         ASSERT_EQ(RunRender(o, err), 0) << err.str();
-        if (std::string(ext) == "tif") {
+        if (std::string(ext) == "tif") {  // Qt's TIFF writer: a little-endian TIFF
             std::ifstream f(o.Output, std::ios::binary);
             char magic[4] = {};
             f.read(magic, 4);
             EXPECT_EQ(std::string(magic, 4), std::string("II*\0", 4));
-            EXPECT_EQ(fs::file_size(o.Output), 400u * 300 * 3 + 8 + 2 + 11 * 12 + 4 + 6 + 16);
-            continue;
         }
         QImage img(QString::fromStdString(o.Output));
         ASSERT_FALSE(img.isNull());
@@ -154,6 +154,73 @@ TEST_F(RenderCommand, BadInputFailsWithAMessage) {
     // One line: the reason is said once, on the "Cannot load file" line.
     EXPECT_EQ(err.str().rfind("varnel: Cannot load file " + o.Input + ": ", 0), 0u) << err.str();
     EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+}
+
+TEST_F(RenderCommand, AFullDiskFailsKeepingTheOldImage) {
+    RenderOptions o = Options("kept.png");
+    filetest::Put(o.Output, "the good old image");
+    std::ostringstream err;
+    {
+        const filetest::FileSizeLimit full(2048);
+        EXPECT_EQ(RunRender(o, err), 1);
+    }
+    EXPECT_EQ(err.str(), "varnel: cannot write the PNG image " + o.Output +
+                             ": File too large (the file already there is unchanged)\n");
+    EXPECT_EQ(filetest::Contents(o.Output), "the good old image");
+}
+
+TEST_F(RenderCommand, ScaleNumbersAreTakenWholeOrRefusedSayingWhy) {
+    struct Case {
+        std::optional<std::string> RenderOptions::*option;
+        const char* text;
+        const char* message;  // nullptr: drawn
+    };
+    const Case cases[] = {
+        {&RenderOptions::InchesPerSec, "0.005", nullptr},  // once cut to "0.00"
+        {&RenderOptions::InchesPerSec, "1E-4", nullptr},
+        {&RenderOptions::TracesPerInch, "12345", nullptr},  // one trace a pixel
+        {&RenderOptions::Clip, "0.125", nullptr},
+        {&RenderOptions::InchesPerSec, "1.125",
+         "--inches-per-second 1.125: the settings keep inches per second in 4 characters, too "
+         "few for this value; the nearest that fits is 1.12"},
+        {&RenderOptions::TracesPerInch, "ten", "--traces-per-inch ten: not a number"},
+        {&RenderOptions::TracesPerInch, "-2",
+         "--traces-per-inch -2: traces per inch must be greater than 0"},
+        {&RenderOptions::Clip, "7",
+         "--clip 7: the clip (in trace spacings) must be above 0 and below 5"},
+    };
+    for (const Case& c : cases) {
+        RenderOptions o = Options("scales.png");
+        o.*c.option = c.text;
+        std::ostringstream err;
+        EXPECT_EQ(RunRender(o, err), c.message ? 1 : 0) << c.text << err.str();
+        EXPECT_EQ(err.str(), c.message ? "varnel: " + std::string(c.message) + "\n" : "");
+    }
+    // A density beyond the resolution draws as the resolution, as the window draws it.
+    RenderOptions dense = Options("dense.png"), pixel = Options("pixel.png");
+    dense.TracesPerInch = "12345";
+    pixel.TracesPerInch = "96";
+    std::ostringstream err;
+    ASSERT_EQ(RunRender(dense, err) + RunRender(pixel, err), 0) << err.str();
+    EXPECT_EQ(QImage(QString::fromStdString(dense.Output)),
+              QImage(QString::fromStdString(pixel.Output)));
+}
+
+TEST_F(RenderCommand, PathsWithLineBreaksStayOnOneLine) {
+    const std::string odd = Out("odd\nname");
+    RenderOptions o = Options("unused.png");
+    o.Input = odd + ".segd";
+    std::ostringstream err;
+    EXPECT_EQ(RunRender(o, err), 1);
+    EXPECT_EQ(err.str().rfind("varnel: Cannot load file $'", 0), 0u) << err.str();
+    EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+
+    o = Options("unused.png");
+    o.Output = odd + "/page.png";
+    err.str("");
+    EXPECT_EQ(RunRender(o, err), 1);
+    EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+    EXPECT_NE(err.str().find("does not exist"), std::string::npos) << err.str();
 }
 
 TEST_F(RenderCommand, CommandLineReachesEveryControl) {
