@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6-dev libgif-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6-dev qt6-image-formats-plugins libgif-dev
   nlohmann-json3-dev libcli11-dev
   libfftw3-dev libkissfft-dev
   clang libclang-rt-14-dev

@@ -156,6 +156,7 @@ std::string WriteWithQt(const QImage& image, const char* format, FileReplacement
     ReplacementDevice device(file);
     QImageWriter writer(&device, format);
     if (std::string_view(format) == "jpeg") writer.setQuality(92);
+    if (std::string_view(format) == "tiff") writer.setCompression(1);  // LZW, lossless
     const HeldQtMessages messages;
     if (writer.write(image) && file.Problem().empty()) return {};
     if (!file.Problem().empty()) return file.Problem();

@@ -61,6 +61,7 @@ QtCanvas::~QtCanvas() {
 }
 
 void QtCanvas::Begin() {
+    if (image_.isNull()) return;  // no memory for the picture: the caller says so
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -69,7 +70,7 @@ void QtCanvas::Begin() {
 
 const QImage& QtCanvas::Image() {
     // Ending and restarting the painter makes every queued operation land in the image.
-    painter_.end();
+    if (painter_.isActive()) painter_.end();
     Begin();
     return image_;
 }

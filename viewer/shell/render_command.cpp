@@ -267,6 +267,10 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
 
     EnsureGuiApplication();
     QtCanvas surface(o.Width, o.Height, o.Resolution, o.Resolution);
+    if (surface.Image().isNull())
+        return Fail(err, "there is not enough memory for a " + std::to_string(o.Width) + " x " +
+                             std::to_string(o.Height) + " picture"),
+               1;
     PageState page;
     page.FileName = o.Input;
     DisplayContext ctx{file, settings, page, surface, sink};

@@ -1,6 +1,7 @@
 // Making a file write fail the way a full disk or a read-only folder makes it fail, without
 // mounting anything: a file size limit for this process, and a folder this process may not
-// write (as root, whose rights ignore the folder's mode, by acting as nobody for a while).
+// write (as root, whose rights ignore the folder's mode, by acting as nobody for a while);
+// and memory running out, by a limit on the address space.
 #pragma once
 
 #include <sys/resource.h>
@@ -34,6 +35,21 @@ class FileSizeLimit {
   private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
+};
+
+// Memory beyond `bytes` of address space cannot be had while the object lives.
+class AddressSpaceLimit {
+  public:
+    explicit AddressSpaceLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_AS, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &old_); }
+
+  private:
+    rlimit old_{};
 };
 
 // `folder` made read-only (mode 0555) while the object lives; a root process acts as

@@ -169,6 +169,22 @@ TEST_F(RenderCommand, AFullDiskFailsKeepingTheOldImage) {
     EXPECT_EQ(filetest::Contents(o.Output), "the good old image");
 }
 
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator stops the program instead
+TEST_F(RenderCommand, APictureThereIsNoMemoryForIsRefusedNotWrittenEmpty) {
+    RenderOptions o = Options("huge.png");
+    o.Width = o.Height = 20000;  // 1.6 GB
+    std::ostringstream err;
+    {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const filetest::AddressSpaceLimit tight(pages * ::sysconf(_SC_PAGESIZE) + (256 << 20));
+        EXPECT_EQ(RunRender(o, err), 1);
+    }
+    EXPECT_EQ(err.str(), "varnel: there is not enough memory for a 20000 x 20000 picture\n");
+    EXPECT_FALSE(fs::exists(o.Output));
+}
+#endif
+
 TEST_F(RenderCommand, ScaleNumbersAreTakenWholeOrRefusedSayingWhy) {
     struct Case {
         std::optional<std::string> RenderOptions::*option;
