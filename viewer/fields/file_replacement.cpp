@@ -66,7 +66,8 @@ FileReplacement::FileReplacement(const std::string& path) : target_(Resolved(pat
             if (fd_ < 0) Fail(Why(errno));
             return;
         }
-        if (::access(target_.c_str(), W_OK) != 0) {
+        // No write permission for anyone counts too, though the superuser may write anything.
+        if ((st.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) {
             Fail("the file is read-only");
             return;
         }

@@ -100,11 +100,15 @@ TEST_F(FileReplacementTest, LinksStayLinksAndDevicesAreWrittenInPlace) {
     EXPECT_EQ(Entries(dir_.string()), 3u);
 }
 
-TEST_F(FileReplacementTest, FoldersThatCannotTakeTheFileAreNamed) {
+TEST_F(FileReplacementTest, WhatCannotTakeTheFileIsNamedAndKept) {
     const std::string missing = Path("no such");
     EXPECT_EQ(Write(missing + "/a.png", "x"), "the folder '" + missing + "' does not exist");
     fs::create_directories(Path("sub"));
     EXPECT_EQ(Write(Path("sub"), "x"), "it is a folder");
+    Put(Path("kept.png"), "kept");
+    ::chmod(Path("kept.png").c_str(), 0444);
+    EXPECT_EQ(Write(Path("kept.png"), "x"), "the file is read-only");
+    EXPECT_EQ(Contents(Path("kept.png")), "kept");
     const std::string locked = Path("locked");
     {
         const filetest::ReadOnlyFolder readOnly(locked);

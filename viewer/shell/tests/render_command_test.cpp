@@ -169,7 +169,13 @@ TEST_F(RenderCommand, AFullDiskFailsKeepingTheOldImage) {
     EXPECT_EQ(filetest::Contents(o.Output), "the good old image");
 }
 
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator stops the program instead
+// The address sanitizer's allocator stops the program instead of failing an allocation.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VARNEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(VARNEL_ADDRESS_SANITIZER)
 TEST_F(RenderCommand, APictureThereIsNoMemoryForIsRefusedNotWrittenEmpty) {
     RenderOptions o = Options("huge.png");
     o.Width = o.Height = 20000;  // 1.6 GB
