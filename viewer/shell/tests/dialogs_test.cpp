@@ -198,15 +198,20 @@ TEST_F(SaveImage, EachFormatWritesAFileThatDecodesToThePicture) {
         bool lossy;
     };
     const Case cases[] = {
-        {ctl::SaveBmp, "page.BMP", "bmp", false},   {ctl::SaveGif, "page.GIF", "gif", false},
-        {ctl::SaveJpg, "page.JPG", "jpeg", true},   {ctl::SavePng, "page.PNG", "png", false},
-        {ctl::SaveTif, "page.TIF", nullptr, false},
+        {ctl::SaveBmp, "page.BMP", "bmp", false},  {ctl::SaveGif, "page.GIF", "gif", false},
+        {ctl::SaveJpg, "page.JPG", "jpeg", true},  {ctl::SavePng, "page.PNG", "png", false},
+        {ctl::SaveTif, "page.TIF", "tiff", false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Save(c.id, folder_.Path("page"))) << c.file;
         const std::string path = folder_.Path(c.file);
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
-        if (c.format) {
+        if (c.id == ctl::SaveTif) {
+            QFile f(QString::fromStdString(path));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.read(4), QByteArray("II*\0", 4));  // a little-endian TIFF
+        }
+        {
             QImageReader reader(QString::fromStdString(path));
             EXPECT_EQ(reader.format(), c.format);
             const QImage back = reader.read();
@@ -216,10 +221,6 @@ TEST_F(SaveImage, EachFormatWritesAFileThatDecodesToThePicture) {
             EXPECT_LT(black.lightness(), c.lossy ? 40 : 1) << c.file;
             EXPECT_GT(red.red(), 200) << c.file;
             EXPECT_LT(red.green(), c.lossy ? 40 : 1) << c.file;
-        } else {
-            QFile f(QString::fromStdString(path));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.read(4), QByteArray("II*\0", 4));  // a baseline TIFF
         }
     }
     EXPECT_TRUE(prompts_.Messages.empty());
