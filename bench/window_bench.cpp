@@ -54,7 +54,7 @@ void FullRedraw(benchmark::State& state) {
     Rig& rig = TheRig();
     rig.Open();
     for (auto _ : state) {
-        SHOWDIALOGPROC(rig.window.get(), kMsgCommand, CommandWord(ctl::GainSet), 0);
+        rig.window->Command(ctl::GainSet);
         rig.window->Surface()->repaint();
     }
 }

@@ -18,13 +18,9 @@ namespace {
 
 struct Sink : LoadSink {
     std::vector<std::string> messages;
-    std::vector<std::string> groupEntries;
     std::int32_t progressTotal = -1;
     void Message(const std::string& text) override { messages.push_back(text); }
     void ProgressStart(std::int32_t total) override { progressTotal = total; }
-    void GroupList(const std::vector<std::string>& entries, bool) override {
-        groupEntries = entries;
-    }
 };
 
 bool SameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -124,8 +120,9 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
     const bool meanRemoved = options.RemoveMean && current.HeaderLayout == 0;
     CheckRecord(current, size, meanRemoved);
     FUZZ_CHECK(sink.progressTotal == current.TraceCount, "progress over the wrong total");
-    FUZZ_CHECK(sink.groupEntries.size() == static_cast<std::size_t>(current.GroupCount() - 1),
-               "group list and groups differ");
+    FUZZ_CHECK(
+        ReceiverLines(current).Entries.size() == static_cast<std::size_t>(current.GroupCount() - 1),
+        "receiver-line list and groups differ");
 
     SORTTRACES(current, sink);
     CheckRecord(current, size, meanRemoved);

@@ -5,11 +5,11 @@
 // surface (which clips them); the page's traces stay inside the file (slot 0 being the
 // empty slot a page may start with).
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
+#include <iterator>
 
 #include "check.h"
 #include "display/gain.h"
@@ -91,9 +91,15 @@ class CheckingCanvas : public Canvas {
     PointF origin_;
 };
 
-struct Sinks : MessageSink, LoadSink {
+struct Sinks : MessageSink {
     void Show(std::string_view) override {}
 };
+
+// A mode of each table chosen by a byte.
+std::int32_t AnyDisplayMode(std::uint8_t b) {
+    return kDisplayModes[b % std::size(kDisplayModes)].Code;
+}
+std::int32_t AnyGainMode(std::uint8_t b) { return kGainModes[b % std::size(kGainModes)].Code; }
 
 // A short text for a box: up to 6 bytes of the input, printable or not.
 std::string BoxText(Input& in) {
@@ -105,7 +111,7 @@ std::string BoxText(Input& in) {
 
 // A record of up to 12 traces of up to 300 samples, as the loader leaves one: positive
 // finite interval, index entries with finite peaks, groups built from the lines.
-LoadedFile MakeRecord(Input& in, Sinks& sinks) {
+LoadedFile MakeRecord(Input& in) {
     LoadedFile f;
     f.HeaderLayout = in.Byte() % 3 == 2 ? 77 : 0;
     f.SampleInterval = static_cast<float>(in.Byte() % 255 + 1) / 16.0f;
@@ -138,7 +144,7 @@ LoadedFile MakeRecord(Input& in, Sinks& sinks) {
     }
     f.FileNumberText = "0001";
     f.FileLoaded = true;
-    BuildTraceGroups(f, sinks);
+    BuildTraceGroups(f);
     return f;
 }
 
@@ -148,13 +154,9 @@ DisplaySettings MakeSettings(Input& in) {
     DisplaySettings s = DefaultDisplaySettings();
     DisplaySettings t = s;
     const std::uint8_t modes = in.Byte();
-    std::int32_t* const displayModes[] = {&t.WiggleOn, &t.VaPlusOn, &t.VaMinusOn, &t.VaBothOn};
-    for (std::int32_t* m : displayModes) *m = 0;
-    *displayModes[modes % 4] = 1;
+    SetDisplayModeFlags(t, AnyDisplayMode(modes));
     t.GradientOn = (modes >> 2) & 1;
-    t.FixedGainOn = t.NormalisedOn = t.AgcOn = 0;
-    const int gain = (modes >> 3) % 3;
-    (gain == 0 ? t.FixedGainOn : gain == 1 ? t.NormalisedOn : t.AgcOn) = 1;
+    SetGainModeFlags(t, AnyGainMode(modes >> 3));
     t.FilterOn = (modes >> 5) & 1;
     t.LowCutOn = (modes >> 6) & 1;
     t.HighCutOn = (modes >> 7) & 1;
@@ -182,7 +184,7 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
     CheckingCanvas surface;
     surface.Resize(in.Byte() % 2 ? in.Byte() * 8 + 1 : 800, in.Byte() * 4 + 1,
                    static_cast<float>(in.Byte() % 2 ? in.Byte() + 1 : 96));
-    const LoadedFile file = MakeRecord(in, sinks);
+    const LoadedFile file = MakeRecord(in);
     DisplaySettings settings = MakeSettings(in);
     PageState page;
     page.FileName = "fuzz.segd";
@@ -191,7 +193,7 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
     controls.InchesPerSec = BoxText(in);
     controls.Clip = BoxText(in);
     controls.Gain = BoxText(in);
-    controls.DisplayMode = std::array{kWiggle, kVaPlus, kVaMinus, kVaBoth}[in.Byte() % 4];
+    controls.DisplayMode = AnyDisplayMode(in.Byte());
     controls.GainMode = SettingsGainMode(settings);
     controls.Filter = settings.FilterOn == 1;
     controls.GradientFill = settings.GradientOn == 1;
@@ -221,7 +223,7 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
                 status = GainSet(ctx, controls);
                 break;
             case 6:
-                status = SelectGainMode(ctx, controls, in.Byte() % 3 + 1);
+                status = SelectGainMode(ctx, controls, AnyGainMode(in.Byte()));
                 break;
             case 7:
                 status = JumpToTraceGroup(ctx, controls, BoxText(in));
@@ -236,8 +238,7 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
                 status = REDRAWWINDOW(ctx, controls);
                 break;
             case 10:
-                controls.DisplayMode =
-                    std::array{kWiggle, kVaPlus, kVaMinus, kVaBoth}[in.Byte() % 4];
+                controls.DisplayMode = AnyDisplayMode(in.Byte());
                 controls.GradientFill = !controls.GradientFill;
                 status = REDRAWWINDOW(ctx, controls);
                 break;

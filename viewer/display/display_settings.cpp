@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "display/display_modes.h"
+#include "display/gain_modes.h"
 #include "fields/record_field.h"
 
 namespace varnel {
@@ -59,14 +61,22 @@ bool IsFlag(std::int32_t v) { return v == 0 || v == 1; }
 // A record another program or a damaged disk wrote: flags that are not 0/1, not exactly one
 // choice per radio group, numbers that are not finite, colours beyond 24 bits.
 const char* ImplausibleSettings(const DisplaySettings& s) {
-    const std::int32_t flags[] = {s.WiggleOn,   s.VaPlusOn,   s.VaMinusOn,   s.VaBothOn,
-                                  s.GradientOn, s.RemoveMean, s.FixedGainOn, s.NormalisedOn,
-                                  s.AgcOn,      s.FilterOn,   s.LowCutOn,    s.HighCutOn,
-                                  s.SortOn};
+    const std::int32_t flags[] = {s.GradientOn, s.RemoveMean, s.FilterOn,
+                                  s.LowCutOn,   s.HighCutOn,  s.SortOn};
     for (auto f : flags)
         if (!IsFlag(f)) return "a switch holds a value other than 0 or 1";
-    if (s.WiggleOn + s.VaPlusOn + s.VaMinusOn + s.VaBothOn != 1) return "no single display mode";
-    if (s.FixedGainOn + s.NormalisedOn + s.AgcOn != 1) return "no single gain mode";
+    // The modes' flags: each a switch, exactly one set per group.
+    int displayModes = 0, gainModes = 0;
+    for (const DisplayModeRow& m : kDisplayModes) {
+        if (!IsFlag(s.*m.Flag)) return "a switch holds a value other than 0 or 1";
+        displayModes += s.*m.Flag;
+    }
+    for (const GainModeRow& m : kGainModes) {
+        if (!IsFlag(s.*m.Flag)) return "a switch holds a value other than 0 or 1";
+        gainModes += s.*m.Flag;
+    }
+    if (displayModes != 1) return "no single display mode";
+    if (gainModes != 1) return "no single gain mode";
     const float numbers[] = {s.GainDb,   s.FixedGainDb, s.NormalisedGainDb, s.GainA,
                              s.GainB,    s.GainC,       s.AgcGainDb,        s.LowCutF1,
                              s.LowCutF2, s.HighCutF3,   s.HighCutF4};

@@ -1,6 +1,7 @@
 #include "display/gain.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "fields/text_rules.h"
 
@@ -28,20 +29,14 @@ void BUILDAGC(DisplayContext& ctx) {
 }
 
 float& RememberedGain(DisplaySettings& settings, std::int32_t mode) {
-    switch (mode) {
-        case kNormalisedPeak:
-            return settings.NormalisedGainDb;
-        case kAgc:
-            return settings.AgcGainDb;
-        default:
-            return settings.FixedGainDb;
-    }
+    return settings.*GainModeOf(mode).RememberedGain;
 }
 
 std::int32_t SettingsGainMode(const DisplaySettings& settings) {
-    if (settings.AgcOn == 1) return kAgc;
-    if (settings.NormalisedOn == 1) return kNormalisedPeak;
-    return kFixedGain;
+    // With more than one flag set (never from the settings file), the later row wins.
+    for (auto m = std::rbegin(kGainModes); m != std::rend(kGainModes); ++m)
+        if (settings.*m->Flag == 1) return m->Code;
+    return kDefaultGainMode;
 }
 
 namespace {
@@ -67,7 +62,7 @@ RedrawStatus GainSet(DisplayContext& ctx, DisplayControls& controls) {
 }
 
 RedrawStatus SelectGainMode(DisplayContext& ctx, DisplayControls& controls, std::int32_t mode) {
-    if (mode != kFixedGain && mode != kNormalisedPeak && mode != kAgc) mode = kFixedGain;
+    mode = GainModeOf(mode).Code;
     DisplaySettings& s = ctx.Settings;
     RememberedGain(s, SettingsGainMode(s)) = static_cast<float>(TextValue(controls.Gain));
     const float db = RememberedGain(s, mode);
@@ -75,9 +70,7 @@ RedrawStatus SelectGainMode(DisplayContext& ctx, DisplayControls& controls, std:
     controls.GainMode = mode;
     ctx.Page.GainDb = db;
     const RedrawStatus status = REDRAWWINDOW(ctx, controls);
-    s.FixedGainOn = mode == kFixedGain;
-    s.NormalisedOn = mode == kNormalisedPeak;
-    s.AgcOn = mode == kAgc;
+    SetGainModeFlags(s, mode);
     return status;
 }
 

@@ -1,5 +1,5 @@
 // Display gain: the gain curve of AGC mode, the "Gain -", "Gain +" and "Gain Set" commands
-// and the switching between the three gain modes, each with its remembered gain.
+// and the switching between the gain modes (gain_modes.h), each with its remembered gain.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,9 @@ RedrawStatus GainSet(DisplayContext& ctx, DisplayControls& controls);
 // redrawn in the new mode and the settings' mode flags follow.
 RedrawStatus SelectGainMode(DisplayContext& ctx, DisplayControls& controls, std::int32_t mode);
 
-// The remembered gain of a mode (FixedGainDb, NormalisedGainDb or AgcGainDb).
+// The remembered gain of a mode (its row's field: FixedGainDb, NormalisedGainDb, ...).
 float& RememberedGain(DisplaySettings& settings, std::int32_t mode);
-// The mode the settings' three flags select (fixed when none is set).
+// The mode the settings' gain-mode flags select (fixed when none is set).
 std::int32_t SettingsGainMode(const DisplaySettings& settings);
 
 }  // namespace varnel

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "display/gain.h"
+#include "display/slot_walk.h"
 #include "display/trace_draw.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
@@ -24,11 +25,6 @@ bool FileUsable(const LoadedFile& f) {
     return f.FileLoaded && f.TraceCount >= 0 && f.SamplesPerTrace >= 0 &&
            f.TraceData.size() >= f.Rows() * (static_cast<std::size_t>(f.TraceCount) + 1) &&
            f.TraceInfo.size() > static_cast<std::size_t>(f.TraceCount);
-}
-
-std::int32_t NormalisedMode(std::int32_t mode) {
-    return (mode == kWiggle || mode == kVaPlus || mode == kVaMinus || mode == kVaBoth) ? mode
-                                                                                       : kVaPlus;
 }
 
 // Windows colour 0x00BBGGRR as opaque ARGB.
@@ -69,13 +65,20 @@ void SetColours(DisplayContext& ctx) {
     if (p.ColourFrom == p.ColourTo) p.GradientOn = 0;
 }
 
-// Density and time scale from their fields; false (and the box to focus) when unusable.
-RedrawStatus ReadScales(DisplayContext& ctx, DisplayControls& controls) {
-    DisplaySettings& s = ctx.Settings;
-    const float tpi = FieldValue(s.TracesPerInchText, controls.TracesPerInch);
+// Density and time scale through their fields; the box to focus when one is unusable.
+RedrawStatus ScaleValues(DisplaySettings& s, const DisplayControls& controls, float& tpi,
+                         float& ips) {
+    tpi = FieldValue(s.TracesPerInchText, controls.TracesPerInch);
     if (!(tpi > 0) || !std::isfinite(tpi)) return RedrawStatus::BadTracesPerInch;
-    const float ips = FieldValue(s.InchesPerSecText, controls.InchesPerSec);
+    ips = FieldValue(s.InchesPerSecText, controls.InchesPerSec);
     if (!(ips > 0) || !std::isfinite(ips)) return RedrawStatus::BadInchesPerSec;
+    return RedrawStatus::Drawn;
+}
+
+RedrawStatus ReadScales(DisplayContext& ctx, DisplayControls& controls) {
+    float tpi = 0, ips = 0;
+    const RedrawStatus status = ScaleValues(ctx.Settings, controls, tpi, ips);
+    if (status != RedrawStatus::Drawn) return status;
     ctx.Page.TracesPerInch = tpi;
     ctx.Page.SecondsPerInch = 1.0f / ips;
     return RedrawStatus::Drawn;
@@ -92,15 +95,17 @@ void AdjustDensity(DisplayContext& ctx, DisplayControls& controls) {
     }
 }
 
+// The clip through its field; one outside 0 .. upperBound becomes 1, in field and box.
+float ClipValue(DisplaySettings& s, DisplayControls& controls, float upperBound) {
+    const float clip = FieldValue(s.ClipText, controls.Clip);
+    if (clip > 0 && clip < upperBound) return clip;
+    controls.Clip = std::string(1, '1');  // (not = "1": a false -Wrestrict in GCC 12)
+    SetField(s.ClipText, controls.Clip);
+    return 1;
+}
+
 void SetClip(DisplayContext& ctx, DisplayControls& controls, float upperBound) {
-    const float clip = FieldValue(ctx.Settings.ClipText, controls.Clip);
-    if (clip > 0 && clip < upperBound) {
-        ctx.Page.ClipTraces = clip;
-    } else {
-        controls.Clip = std::string(1, '1');  // (not = "1": a false -Wrestrict in GCC 12)
-        SetField(ctx.Settings.ClipText, controls.Clip);
-        ctx.Page.ClipTraces = 1;
-    }
+    ctx.Page.ClipTraces = ClipValue(ctx.Settings, controls, upperBound);
 }
 
 // First and last trace of the page. The clip margin keeps the last trace's excursion on
@@ -130,13 +135,15 @@ void DrawSlot(DisplayContext& ctx, std::int32_t t) {
     PageState& p = ctx.Page;
     p.CurrentTrace = t;
     const bool seismic = t >= 1 && t <= f.TraceCount && f.TraceInfo[t].IsSeismic();
-    if (seismic && p.AgcSelected)
-        DRAWTRACEAGC(ctx, t, p.GainLinear);
+    if (seismic && p.SampleGainMode != 0)
+        DrawTraceWithGain(ctx, t, p.GainLinear, GainModeOf(p.SampleGainMode));
     else
         DRAWTRACE(ctx, t, seismic ? p.GainLinear : 1.0f);
 }
 
-RedrawStatus Redraw(DisplayContext& ctx, DisplayControls& controls, bool agc) {
+// A full redraw in `gain`: a per-trace mode becomes the page's GainMode; a per-sample mode
+// leaves it for the traces it does not reach.
+RedrawStatus Redraw(DisplayContext& ctx, DisplayControls& controls, const GainModeRow& gain) {
     const LoadedFile& f = ctx.File;
     PageState& p = ctx.Page;
     Canvas& c = ctx.Surface;
@@ -144,13 +151,13 @@ RedrawStatus Redraw(DisplayContext& ctx, DisplayControls& controls, bool agc) {
     p.FilterNoticeShown = false;
     ReadSurface(ctx);
 
-    p.DisplayMode = NormalisedMode(controls.DisplayMode);
+    p.DisplayMode = DisplayModeOf(controls.DisplayMode).Code;
     p.GradientOn = controls.GradientFill ? 1 : 0;
-    if (!agc) p.GainMode = controls.GainMode == kNormalisedPeak ? kNormalisedPeak : kFixedGain;
+    if (!gain.Samples) p.GainMode = gain.Code;
     p.FilterOn = controls.Filter ? 1 : 0;
     p.GainDb = static_cast<float>(TextValue(controls.Gain));
     p.GainLinear = GainFactor(p.GainDb);
-    if (p.DisplayMode == kWiggle) {
+    if (!DisplayModeOf(p.DisplayMode).TakesGradient) {
         controls.GradientFill = false;
         p.GradientOn = 0;
     }
@@ -173,16 +180,14 @@ RedrawStatus Redraw(DisplayContext& ctx, DisplayControls& controls, bool agc) {
     p.FillBrush = p.ColourFrom;
     c.FillPixels({0, 0, p.SurfaceWidth, p.SurfaceHeight}, p.Background);
 
-    c.ResetTransform();
-    c.Translate(p.LeftMargin, p.TopMargin);
+    SlotWalk walk(c, p);
     SetTraceRange(p, f.TraceCount, fits);
-    p.AgcSelected = agc;
-    if (agc) BUILDAGC(ctx);
+    p.SampleGainMode = gain.Samples ? gain.Code : 0;
+    if (gain.Prepare) gain.Prepare(ctx);
 
-    const float spacing = 1.0f / p.TracesPerInch;
     for (std::int32_t t = p.PageFirstTrace; t <= p.PageLastTrace; ++t) {
-        c.Translate(spacing, 0);
-        if (t == p.PageFirstTrace) p.FirstSlotOrigin = c.Translation();
+        const PointF origin = walk.Next();
+        if (t == p.PageFirstTrace) p.FirstSlotOrigin = origin;
         DrawSlot(ctx, t);
     }
     p.EndOrigin = c.Translation();
@@ -200,8 +205,7 @@ void PageStep(DisplayContext& ctx, int dx, std::int32_t delta, PointF origin, bo
     p.PageFirstTrace += delta;
     p.PageLastTrace += delta;
     c.FillPixels(p.MarginRect, p.Background);
-    c.ResetTransform();
-    c.Translate(origin.X, origin.Y);
+    SlotWalk::MoveTo(c, origin);
     p.GainLinear = GainFactor(p.GainDb);
     DrawSlot(ctx, high ? p.PageLastTrace : p.PageFirstTrace);
     DRAWHEADER(ctx, 0);
@@ -234,12 +238,11 @@ float IntegralPixelDensity(float tracesPerInch, float resolution) {
 }
 
 RedrawStatus REDRAWWINDOW(DisplayContext& ctx, DisplayControls& controls) {
-    if (controls.GainMode == kAgc) return REDRAWWINDOWAGC(ctx, controls);
-    return Redraw(ctx, controls, false);
+    return Redraw(ctx, controls, GainModeOf(controls.GainMode));
 }
 
 RedrawStatus REDRAWWINDOWAGC(DisplayContext& ctx, DisplayControls& controls) {
-    return Redraw(ctx, controls, true);
+    return Redraw(ctx, controls, GainModeOf(kAgc));
 }
 
 void DRAWHIGHTRACE(DisplayContext& ctx) {
@@ -253,26 +256,26 @@ void DRAWLOWTRACE(DisplayContext& ctx) {
 }
 
 bool PageLeftStep(DisplayContext& ctx) {
-    if (CanPage(ctx) && ctx.File.TraceCount > ctx.Page.PageLastTrace) {
-        DRAWHIGHTRACE(ctx);
-        return true;
-    }
-    ctx.Page.PagingLeftActive = 0;
-    return false;
+    if (!CanPage(ctx) || ctx.File.TraceCount <= ctx.Page.PageLastTrace) return false;
+    DRAWHIGHTRACE(ctx);
+    return true;
 }
 
 bool PageRightStep(DisplayContext& ctx) {
-    if (CanPage(ctx) && ctx.Page.PageFirstTrace > 1) {
-        DRAWLOWTRACE(ctx);
-        return true;
-    }
-    ctx.Page.PagingRightActive = 0;
-    return false;
+    if (!CanPage(ctx) || ctx.Page.PageFirstTrace <= 1) return false;
+    DRAWLOWTRACE(ctx);
+    return true;
+}
+
+RedrawStatus CheckOpenBoxes(DisplaySettings& settings, DisplayControls& controls) {
+    ClipValue(settings, controls, 5.0f);
+    float tpi = 0, ips = 0;
+    return ScaleValues(settings, controls, tpi, ips);
 }
 
 RedrawStatus OpenPage(DisplayContext& ctx, DisplayControls& controls) {
     PageState& p = ctx.Page;
-    p.DisplayMode = NormalisedMode(controls.DisplayMode);
+    p.DisplayMode = DisplayModeOf(controls.DisplayMode).Code;
     p.GradientOn = controls.GradientFill ? 1 : 0;
     p.FilterOn = controls.Filter ? 1 : 0;
     p.GainMode = controls.GainMode;

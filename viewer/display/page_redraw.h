@@ -17,7 +17,8 @@ enum class RedrawStatus {
     GroupNotFound,     // trace-group jump without a match: the page stays
 };
 
-// Full redraw from the controls. With the "AGC" button selected it is REDRAWWINDOWAGC.
+// Full redraw from the controls, in the selected gain mode. REDRAWWINDOWAGC draws in AGC
+// whatever the selection.
 RedrawStatus REDRAWWINDOW(DisplayContext& ctx, DisplayControls& controls);
 RedrawStatus REDRAWWINDOWAGC(DisplayContext& ctx, DisplayControls& controls);
 
@@ -27,9 +28,15 @@ void DRAWHIGHTRACE(DisplayContext& ctx);
 void DRAWLOWTRACE(DisplayContext& ctx);
 
 // One step of a held paging button: pages when the file has a trace beyond the page on
-// that side, returns false (and clears the paging flag) at the file's end.
+// that side and returns true; false at the file's end (or with nothing to page), when
+// paging stops.
 bool PageLeftStep(DisplayContext& ctx);
 bool PageRightStep(DisplayContext& ctx);
+
+// The Open command's check of the boxes before it asks for a file: the three pass through
+// their settings fields, a clip outside 0 .. 5 becomes 1 (in field and box), and the status
+// names the scale box to focus when one is not above 0 (Drawn when both are usable).
+RedrawStatus CheckOpenBoxes(DisplaySettings& settings, DisplayControls& controls);
 
 // The display part of the Open command after a successful load: reads the controls (clip
 // accepted from 0 to 5 here), sets the colours and the density, starts at trace 1 and

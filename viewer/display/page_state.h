@@ -9,34 +9,23 @@
 #include "display/canvas.h"
 #include "loader/loaded_file.h"
 #include "display/display_settings.h"
+#include "display/display_modes.h"
+#include "display/gain_modes.h"
 
 namespace varnel {
-
-enum DisplayModeCode : std::int32_t {
-    kWiggle = 0,
-    kVaPlus = 1,
-    kVaMinus = -1,
-    kVaBoth = 2,
-};
-
-enum GainModeCode : std::int32_t {
-    kFixedGain = 1,
-    kNormalisedPeak = 2,
-    kAgc = 3,
-};
 
 // The main window's display controls as plain values. The shell (or the command line)
 // fills them; a redraw reads them and writes back what it corrects (the density it had to
 // adjust, a clip it reset, the gradient box it unticked), for the shell to show.
 struct DisplayControls {
-    std::string TracesPerInch = "10";    // "Traces/Inch X" box
-    std::string InchesPerSec = "3";      // "Inches/Sec Y" box
-    std::string Clip = "1";              // "Clip" box
-    std::int32_t DisplayMode = kVaPlus;  // the selected display-mode button
-    bool GradientFill = false;           // "Gradient Fill"
-    bool Filter = false;                 // "Filter"
-    std::int32_t GainMode = kFixedGain;  // the selected gain-mode button
-    std::string Gain = "0";              // "Gain" box, dB
+    std::string TracesPerInch = "10";                // "Traces/Inch X" box
+    std::string InchesPerSec = "3";                  // "Inches/Sec Y" box
+    std::string Clip = "1";                          // "Clip" box
+    std::int32_t DisplayMode = kDefaultDisplayMode;  // the selected display-mode button
+    bool GradientFill = false;                       // "Gradient Fill"
+    bool Filter = false;                             // "Filter"
+    std::int32_t GainMode = kDefaultGainMode;        // the selected gain-mode button
+    std::string Gain = "0";                          // "Gain" box, dB
 };
 
 struct PageState {
@@ -44,11 +33,11 @@ struct PageState {
     float SecondsPerInch = 0;
     float ClipTraces = 1;
     float ClipInches = 0;
-    std::int32_t DisplayMode = kVaPlus;
+    std::int32_t DisplayMode = kDefaultDisplayMode;
     std::int32_t GradientOn = 0;
     Argb ColourFrom = 0xFF000000;
     Argb ColourTo = 0xFFFF0000;
-    std::int32_t GainMode = kFixedGain;
+    std::int32_t GainMode = kDefaultGainMode;
     float GainDb = 0;
     float GainLinear = 1;
     std::int32_t FilterOn = 0;
@@ -71,19 +60,18 @@ struct PageState {
     PixelRect MarginRect;
     PixelRect HeaderRect;
 
-    // The last full redraw was the AGC one: paging draws seismic traces with the curve.
-    bool AgcSelected = false;
-
-    std::int32_t PagingLeftActive = 0;
-    std::int32_t PagingRightActive = 0;
+    // The per-sample gain mode of the last full redraw (kAgc), 0 for none: paging draws the
+    // seismic traces with it, the others with GainMode.
+    std::int32_t SampleGainMode = 0;
 
     // Drawing objects: re-made on every full redraw.
     Argb TracePen = 0xFF000000;
     Argb FillBrush = 0xFF000000;
     Argb Background = 0xFFFFFFFF;
 
-    std::vector<PointF> TracePoints;  // 0 .. SamplesPerTrace
-    std::vector<float> GainCurve;     // 0 .. SamplesPerTrace - 1
+    std::vector<PointF> TracePoints;     // 0 .. SamplesPerTrace
+    std::vector<float> TraceExcursions;  // 0 .. SamplesPerTrace
+    std::vector<float> GainCurve;        // 0 .. SamplesPerTrace - 1
 
     std::string FileName;                        // shown after "File :"
     std::string Banner = "Varnel SEG-D Viewer";  // top right of the header

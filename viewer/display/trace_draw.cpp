@@ -6,6 +6,7 @@
 
 #include "display/filters.h"
 #include "display/gain.h"
+#include "display/slot_walk.h"
 #include "fields/text_rules.h"
 
 namespace varnel {
@@ -29,9 +30,10 @@ void NoticeOnce(DisplayContext& ctx, const char* text) {
 }
 
 // The trace's samples filtered as the display shows them: samples 1..NS-1 copied into a
-// work array whose ends (0 and NS) stay zero, then the low cut and, unless in AGC, the
-// high cut. The loaded samples are never touched.
-std::vector<float> FilteredSamples(DisplayContext& ctx, const float* d, bool agc) {
+// work array whose ends (0 and NS) stay zero, then the low cut (always, in a mode that asks
+// for the low cut only) and the high cut (never, in such a mode). The loaded samples are
+// never touched.
+std::vector<float> FilteredSamples(DisplayContext& ctx, const float* d, bool lowCutOnly) {
     const LoadedFile& f = ctx.File;
     DisplaySettings& s = ctx.Settings;
     const std::int32_t ns = f.SamplesPerTrace;
@@ -39,7 +41,7 @@ std::vector<float> FilteredSamples(DisplayContext& ctx, const float* d, bool agc
     for (std::int32_t i = 1; i < ns; ++i) w[i] = std::isfinite(d[i]) ? d[i] : 0.0f;
 
     FilterOutcome outcome = kFilterApplied;
-    if (agc || s.LowCutOn == 1) {
+    if (lowCutOnly || s.LowCutOn == 1) {
         if (s.LowCutF1 == s.LowCutF2) {
             s.LowCutF1 = 5;
             s.LowCutF2 = 12;
@@ -50,7 +52,7 @@ std::vector<float> FilteredSamples(DisplayContext& ctx, const float* d, bool agc
                        "Low cut Filter setting error : F2 must be greater than F1 "
                        "(a two-point taper is used)");
     }
-    if (!agc && s.HighCutOn == 1) {
+    if (!lowCutOnly && s.HighCutOn == 1) {
         if (s.HighCutF3 == s.HighCutF4) {
             s.HighCutF3 = 100;
             s.HighCutF4 = 150;
@@ -64,20 +66,10 @@ std::vector<float> FilteredSamples(DisplayContext& ctx, const float* d, bool agc
     return w;
 }
 
-float ClampToMode(float x, std::int32_t mode, float clip) {
-    switch (mode) {
-        case kVaPlus:
-            return std::clamp(x, 0.0f, clip);
-        case kVaMinus:
-            return std::clamp(x, -clip, 0.0f);
-        default:
-            return std::clamp(x, -clip, clip);
-    }
-}
-
-// DRAWTRACE and DRAWTRACEAGC differ only in the filter cascade and in where the gain of
-// sample i comes from.
-void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale, bool agc) {
+// One trace: filtered, scaled by the page's per-trace gain or by the per-sample gain of
+// `sampleMode`, then drawn by the painter of the page's display mode.
+void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale,
+               const GainModeRow* sampleMode) {
     const LoadedFile& f = ctx.File;
     PageState& p = ctx.Page;
     if (!TraceAvailable(f, trace) || !(p.TracesPerInch > 0) || !(p.SecondsPerInch > 0)) return;
@@ -87,62 +79,46 @@ void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale, bool agc) {
     const float* d = f.Trace(trace);
     std::vector<float> filtered;
     if (p.FilterOn == 1) {
-        filtered = FilteredSamples(ctx, d, agc);
+        filtered = FilteredSamples(ctx, d, sampleMode && sampleMode->LowCutOnly);
         d = filtered.data();
     }
 
-    // A dead trace (peak 0) has no normalised factor: it draws on its axis.
-    float g = 1.0f;
-    if (p.GainMode != kFixedGain) {
-        const float peak = std::fabs(f.TraceInfo[trace].PeakAmplitude);
-        g = (peak > 0 && std::isfinite(peak)) ? 1.0f / peak : 0.0f;
-    }
-    if (agc && p.GainCurve.size() < static_cast<std::size_t>(ns)) BUILDAGC(ctx);
-    const float* curve = agc ? p.GainCurve.data() : nullptr;
+    const float g = GainModeOf(p.GainMode).Factor(f.TraceInfo[trace]);
+    const float* perSample = sampleMode ? sampleMode->Samples(ctx, trace, d) : nullptr;
 
-    const float clip = p.ClipInches;
-    auto amplitude = [&](std::int32_t i) {
+    std::vector<float>& excursions = p.TraceExcursions;
+    excursions.assign(static_cast<std::size_t>(ns) + 1, 0.0f);
+    for (std::int32_t i = 1; i < ns; ++i) {
         const float sample = std::isfinite(d[i]) ? d[i] : 0.0f;
-        const float gain = curve ? curve[i] : g;
+        const float gain = perSample ? perSample[i] : g;
         const float x = gain * sample * scale / p.TracesPerInch;
-        return std::isnan(x) ? 0.0f : x;  // 0 times an infinite gain
-    };
+        excursions[i] = std::isnan(x) ? 0.0f : x;  // 0 times an infinite gain
+    }
     auto depth = [&](std::int32_t i) { return (si * i / p.SecondsPerInch) / 1000.0f; };
 
     std::vector<PointF>& pts = p.TracePoints;
     pts.assign(static_cast<std::size_t>(ns) + 1, PointF{});
-    for (std::int32_t i = 1; i < ns; ++i)
-        pts[i] = {ClampToMode(amplitude(i), p.DisplayMode, clip), depth(i)};
+    for (std::int32_t i = 1; i < ns; ++i) pts[i].Y = depth(i);
     const float yEnd = depth(ns);
     pts[ns] = {0.0f, yEnd};
 
-    if (p.GradientOn == 1) {
-        FillStyle fill;
-        fill.Gradient = true;
-        fill.Colour = p.ColourFrom;
-        fill.Colour2 = p.ColourTo;
-        fill.Rect = p.DisplayMode == kVaBoth ? RectF{-clip, 0.0f, 2 * clip, yEnd}
-                                             : RectF{0.0f, 0.0f, clip, yEnd};
-        ctx.Surface.FillCurve(pts, fill);
-    } else if (p.DisplayMode != kWiggle) {
-        FillStyle fill;
-        fill.Colour = p.FillBrush;
-        ctx.Surface.FillCurve(pts, fill);
-    }
-
-    // The outline is the whole wiggle, clipped symmetrically in every mode.
-    for (std::int32_t i = 1; i < ns; ++i) pts[i].X = std::clamp(amplitude(i), -clip, clip);
-    ctx.Surface.StrokeCurve(pts, p.TracePen, 1.0f);
+    TracePicture picture{ctx.Surface, p, excursions, pts, p.ClipInches, yEnd};
+    DisplayModeOf(p.DisplayMode).Paint(picture);
 }
 
 }  // namespace
 
 void DRAWTRACE(DisplayContext& ctx, std::int32_t trace, float scale) {
-    DrawTrace(ctx, trace, scale, false);
+    DrawTrace(ctx, trace, scale, nullptr);
+}
+
+void DrawTraceWithGain(DisplayContext& ctx, std::int32_t trace, float scale,
+                       const GainModeRow& mode) {
+    DrawTrace(ctx, trace, scale, mode.Samples ? &mode : nullptr);
 }
 
 void DRAWTRACEAGC(DisplayContext& ctx, std::int32_t trace, float scale) {
-    DrawTrace(ctx, trace, scale, true);
+    DrawTraceWithGain(ctx, trace, scale, GainModeOf(kAgc));
 }
 
 std::int32_t TimingLineStep(std::int32_t samples, float sampleIntervalMs, std::int32_t layout) {
@@ -161,8 +137,7 @@ void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
     const float lm = p.LeftMargin;
 
     c.FillPixels(p.HeaderRect, p.Background);
-    c.ResetTransform();
-    c.Translate(lm, p.TopMargin);
+    SlotWalk walk(c, p);
 
     const std::int32_t ns = f.SamplesPerTrace;
     const float si = f.SampleInterval;
@@ -190,7 +165,7 @@ void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
     std::int32_t counter = 1;
     const float clip = p.ClipInches;
     for (std::int32_t t = p.PageFirstTrace; t < p.PageLastTrace; ++t) {
-        c.Translate(spacing, 0);
+        walk.Next();
         if (counter == labelStep) {
             // Slots outside the file (the empty slot 0) carry no annotation.
             if (t >= 1 && t <= f.TraceCount && static_cast<std::size_t>(t) < f.TraceInfo.size()) {
@@ -207,7 +182,7 @@ void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
         }
         ++counter;
     }
-    c.Translate(spacing, 0);
+    walk.Next();
 }
 
 }  // namespace varnel

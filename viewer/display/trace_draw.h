@@ -7,9 +7,14 @@
 
 namespace varnel {
 
-// One trace, filled and outlined, with one gain factor (`scale` times 1 in fixed gain or
-// 1 / PeakAmplitude otherwise). A trace number outside 1..TraceCount is an empty slot.
+// One trace, drawn by the painter of the page's display mode, with one gain factor (`scale`
+// times the per-trace factor of the page's gain mode: 1 in fixed gain, 1 / PeakAmplitude
+// otherwise). A trace number outside 1..TraceCount is an empty slot.
 void DRAWTRACE(DisplayContext& ctx, std::int32_t trace, float scale);
+
+// One seismic trace with the per-sample gain of `mode` (DRAWTRACE for a per-trace mode).
+void DrawTraceWithGain(DisplayContext& ctx, std::int32_t trace, float scale,
+                       const GainModeRow& mode);
 
 // One seismic trace with the per-sample gain curve of AGC mode.
 void DRAWTRACEAGC(DisplayContext& ctx, std::int32_t trace, float scale);

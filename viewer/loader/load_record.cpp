@@ -1,5 +1,6 @@
 // LoadRecord and the Open command's loading step: a record is read into a fresh LoadedFile
-// that replaces the caller's state only once the whole load has succeeded.
+// that replaces the caller's state only once the whole load has succeeded. The window's
+// receiver-line list, drawn from the loaded groups.
 #include <string>
 #include <utility>
 
@@ -38,10 +39,10 @@ std::int32_t LoadInto(LoadedFile& current, const std::string& path, const LoadOp
     return 0;
 }
 
-std::int32_t OPENANDLOAD(std::string& fileName, std::string& lastDataFolder, LoadedFile& current,
+std::int32_t OPENANDLOAD(const std::string& answer, std::string& fileName,
+                         std::string& lastDataFolder, LoadedFile& current,
                          const LoadOptions& options, LoadSink& sink) {
-    const std::string chosen(TrimBlanks(sink.ChooseFile("SEGD Files |*.*", "Select File To Open",
-                                                        std::string(TrimBlanks(lastDataFolder)))));
+    const std::string chosen(TrimBlanks(answer));
     if (chosen.empty()) return -1;
     fileName = chosen;
     // The folder is a prefix of the path, so the path's length is room enough.
@@ -50,6 +51,15 @@ std::int32_t OPENANDLOAD(std::string& fileName, std::string& lastDataFolder, Loa
         PATHFROM(chosen.c_str(), folder.data(), static_cast<std::int32_t>(folder.size()))));
     lastDataFolder = folder;
     return LoadInto(current, chosen, options, sink);
+}
+
+ReceiverLineList ReceiverLines(const LoadedFile& file) {
+    ReceiverLineList list;
+    for (std::int32_t g = 2; g <= file.GroupCount(); ++g)
+        list.Entries.push_back(
+            NumberText(file.TraceGroups[static_cast<std::size_t>(g)].GroupValue, kSingleDigits));
+    list.Visible = file.GroupCount() >= 3;
+    return list;
 }
 
 }  // namespace varnel

@@ -3,7 +3,7 @@
 // The one entry for callers is LoadRecord:
 //
 //   varnel::LoadOptions options;          // RemoveMean from the display settings
-//   MySink sink;                          // messages, progress, group list (see LoadSink)
+//   MySink sink;                          // messages and progress (see LoadSink)
 //   varnel::LoadResult r = varnel::LoadRecord(path, options, sink);
 //   if (r.Loaded) current = std::move(r.File);   // swap in; else show "Cannot load file"
 //
@@ -45,24 +45,6 @@ class LoadSink {
     virtual void ProgressStart(std::int32_t total) { (void)total; }
     virtual void ProgressStep(std::int32_t done) { (void)done; }
     virtual void ProgressEnd() {}
-
-    // The receiver-line group list: the entries of groups 2 onward (the first group is not
-    // listed), each the group's line as a number text; the first entry is the selected one.
-    // `visible` is true when the record has at least three groups.
-    virtual void GroupList(const std::vector<std::string>& entries, bool visible) {
-        (void)entries;
-        (void)visible;
-    }
-
-    // The file chooser of the Open command: filter, title and the folder to start in. An
-    // empty answer means the user cancelled.
-    virtual std::string ChooseFile(const std::string& filter, const std::string& title,
-                                   const std::string& startFolder) {
-        (void)filter;
-        (void)title;
-        (void)startFolder;
-        return {};
-    }
 };
 
 // Keeps a load's messages instead of showing them, for a caller that decides what to say
@@ -107,20 +89,29 @@ LoadResult LoadRecord(const std::string& path, const LoadOptions& options, LoadS
 std::int32_t LoadInto(LoadedFile& current, const std::string& path, const LoadOptions& options,
                       LoadSink& sink);
 
-// The Open command's loading step: the file chooser (filter "SEGD Files |*.*", title "Select
-// File To Open", starting in `lastDataFolder`), then LoadInto. `fileName` receives the chosen
-// path and `lastDataFolder` its folder. 0 when a file was loaded; -1 when the user cancelled
-// or the file was rejected.
-std::int32_t OPENANDLOAD(std::string& fileName, std::string& lastDataFolder, LoadedFile& current,
+// The Open command's loading step once the window's chooser has answered `chosen` (blank:
+// the user cancelled): LoadInto. `fileName` receives the chosen path and `lastDataFolder`
+// its folder. 0 when a file was loaded; -1 when the user cancelled or the file was rejected.
+std::int32_t OPENANDLOAD(const std::string& chosen, std::string& fileName,
+                         std::string& lastDataFolder, LoadedFile& current,
                          const LoadOptions& options, LoadSink& sink);
 
 // Reorders the loaded traces by receiver line, then point (ties keep file order), in place,
-// and rebuilds the groups to match (the group list is published again through `sink`).
-// On failure the traces stay as they were and a message is shown.
+// and rebuilds the groups to match. On failure the traces stay as they were and a message
+// is shown.
 void SORTTRACES(LoadedFile& file, LoadSink& sink);
 
-// Builds TraceGroups from the traces' LineNumber and publishes the group list.
-void BuildTraceGroups(LoadedFile& file, LoadSink& sink);
+// Builds TraceGroups from the traces' LineNumber.
+void BuildTraceGroups(LoadedFile& file);
+
+// The receiver-line list of the window: the lines of groups 2 onward (the first group is
+// not listed), each as a number text, the first entry the selected one; shown when the
+// record has at least three groups.
+struct ReceiverLineList {
+    std::vector<std::string> Entries;
+    bool Visible = false;
+};
+ReceiverLineList ReceiverLines(const LoadedFile& file);
 
 // ---- The header walk ------------------------------------------------------------------
 

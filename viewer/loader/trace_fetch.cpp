@@ -339,26 +339,21 @@ std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file
         fetch.Fetch(t, position);
         if (t % kProgressEvery == 0) sink.ProgressStep(t);
     }
-    BuildTraceGroups(file, sink);
+    BuildTraceGroups(file);
     sink.ProgressEnd();
     return 0;
 }
 
-void BuildTraceGroups(LoadedFile& file, LoadSink& sink) {
+void BuildTraceGroups(LoadedFile& file) {
     file.TraceGroups.assign(1, TRACEGROUP{});
-    std::vector<std::string> entries;
     for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
         const float line = file.TraceInfo[static_cast<std::size_t>(t)].LineNumber;
         if (t > 1 && line == file.TraceGroups.back().GroupValue) continue;
-        if (t > 1) {
-            file.TraceGroups.back().LastTrace = static_cast<float>(t - 1);
-            entries.push_back(NumberText(line, kSingleDigits));
-        }
+        if (t > 1) file.TraceGroups.back().LastTrace = static_cast<float>(t - 1);
         file.TraceGroups.push_back({line, static_cast<float>(t), 0});
     }
     if (file.TraceCount > 0)
         file.TraceGroups.back().LastTrace = static_cast<float>(file.TraceCount);
-    sink.GroupList(entries, file.GroupCount() >= 3);
 }
 
 }  // namespace varnel

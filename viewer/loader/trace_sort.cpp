@@ -75,7 +75,7 @@ void SORTTRACES(LoadedFile& file, LoadSink& sink) {
     }
     std::fill_n(file.Trace(0), file.Rows(), 0.0f);
     file.TraceInfo[0] = TRACEINFO{};
-    BuildTraceGroups(file, sink);
+    BuildTraceGroups(file);
 }
 
 }  // namespace varnel

@@ -15,6 +15,7 @@
 
 #include "display/display_settings.h"
 #include "display/gain.h"
+#include "display/mode_names.h"
 #include "display/page_redraw.h"
 #include "fields/quoted_path.h"
 #include "fields/record_field.h"
@@ -38,31 +39,6 @@ class StreamSink : public MessageSink, public LoadSink {
   private:
     std::ostream& err_;
 };
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-const std::map<std::string, std::int32_t>& ModeNames() {
-    static const std::map<std::string, std::int32_t> names = {
-        {"wiggle", kWiggle},  {"va+", kVaPlus},  {"va-", kVaMinus},
-        {"va-both", kVaBoth}, {"both", kVaBoth}, {"vaboth", kVaBoth},
-    };
-    return names;
-}
-
-const std::map<std::string, std::int32_t>& GainModeNames() {
-    static const std::map<std::string, std::int32_t> names = {
-        {"fixed", kFixedGain},
-        {"normalised", kNormalisedPeak},
-        {"normalized", kNormalisedPeak},
-        {"peak", kNormalisedPeak},
-        {"agc", kAgc},
-    };
-    return names;
-}
 
 // A colour as "#RRGGBB" or a colour name, as the settings' 0x00BBGGRR value.
 bool SettingsColour(const std::string& text, std::int32_t& out) {
@@ -130,13 +106,13 @@ bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, DisplayControls& c
     c.InchesPerSec = std::string(TrimBlanks(FieldText(s.InchesPerSecText)));
     c.Clip = std::string(TrimBlanks(FieldText(s.ClipText)));
 
-    c.DisplayMode = s.WiggleOn ? kWiggle : s.VaMinusOn ? kVaMinus : s.VaBothOn ? kVaBoth : kVaPlus;
+    c.DisplayMode = SettingsDisplayMode(s);
     if (o.Mode) {
-        const auto it = ModeNames().find(Lower(*o.Mode));
-        if (it == ModeNames().end())
-            return Fail(err,
-                        "unknown display mode \"" + *o.Mode + "\" (wiggle, va+, va-, va-both)");
-        c.DisplayMode = it->second;
+        const DisplayModeRow* mode = RowNamed(kDisplayModes, *o.Mode);
+        if (!mode)
+            return Fail(err, "unknown display mode \"" + *o.Mode + "\" (" +
+                                 RowNames(kDisplayModes, ", ", ", ") + ")");
+        c.DisplayMode = mode->Code;
     }
     c.GradientFill = o.Gradient.value_or(s.GradientOn == 1);
     if (o.ColourFrom && !SettingsColour(*o.ColourFrom, s.ColourFrom))
@@ -146,14 +122,13 @@ bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, DisplayControls& c
 
     c.GainMode = SettingsGainMode(s);
     if (o.GainMode) {
-        const auto it = GainModeNames().find(Lower(*o.GainMode));
-        if (it == GainModeNames().end())
-            return Fail(err, "unknown gain mode \"" + *o.GainMode + "\" (fixed, normalised, agc)");
-        c.GainMode = it->second;
+        const GainModeRow* mode = RowNamed(kGainModes, *o.GainMode);
+        if (!mode)
+            return Fail(err, "unknown gain mode \"" + *o.GainMode + "\" (" +
+                                 RowNames(kGainModes, ", ", ", ") + ")");
+        c.GainMode = mode->Code;
     }
-    s.FixedGainOn = c.GainMode == kFixedGain;
-    s.NormalisedOn = c.GainMode == kNormalisedPeak;
-    s.AgcOn = c.GainMode == kAgc;
+    SetGainModeFlags(s, c.GainMode);
     c.Gain = o.Gain ? *o.Gain : NumberText(RememberedGain(s, c.GainMode), kSingleDigits);
     if (o.AgcA) s.GainA = *o.AgcA;
     if (o.AgcB) s.GainB = *o.AgcB;
@@ -201,11 +176,15 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     cmd->add_option("--traces-per-inch", o.TracesPerInch, "\"Traces/Inch X\" (default 10)");
     cmd->add_option("--inches-per-second", o.InchesPerSec, "\"Inches/Sec Y\" (default 3)");
     cmd->add_option("--clip", o.Clip, "clip in trace spacings, above 0 and below 5 (default 1)");
-    cmd->add_option("--mode", o.Mode, "wiggle, va+, va- or va-both (default va+)");
+    cmd->add_option("--mode", o.Mode,
+                    RowNames(kDisplayModes, ", ", " or ") + " (default " +
+                        std::string(DisplayModeOf(kDefaultDisplayMode).Name) + ")");
     cmd->add_flag("--gradient,!--no-gradient", o.Gradient, "gradient fill");
     cmd->add_option("--colour-from", o.ColourFrom, "fill colour, #RRGGBB or a name (black)");
     cmd->add_option("--colour-to", o.ColourTo, "second gradient colour (red)");
-    cmd->add_option("--gain-mode", o.GainMode, "fixed, normalised or agc (default fixed)");
+    cmd->add_option("--gain-mode", o.GainMode,
+                    RowNames(kGainModes, ", ", " or ") + " (default " +
+                        std::string(GainModeOf(kDefaultGainMode).Name) + ")");
     cmd->add_option("--gain", o.Gain, "display gain in dB (default: the mode's, 24, 6 or 12)");
     cmd->add_option("--agc-a", o.AgcA, "AGC curve A, dB per second (default 1)");
     cmd->add_option("--agc-b", o.AgcB, "AGC curve B, power of time (default 2)");

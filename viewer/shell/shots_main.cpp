@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
     };
     for (const auto& d : dialogs) {
         camera.Next = QString::fromLatin1(d.file);
-        SHOWDIALOGPROC(&window, kMsgCommand, CommandWord(d.id), 0);
+        window.Command(d.id);
     }
-    SHOWDIALOGPROC(&window, kMsgCommand, CommandWord(ctl::HeaderButton), 0);
+    window.Command(ctl::HeaderButton);
     window.Headers()->SetPageTrace(20);
     window.Headers()->resize(560, 700);
     ok = Save(*window.Headers(), folder + QStringLiteral("/headers.png")) && ok;

@@ -13,7 +13,8 @@ endforeach()
 
 set(VARNEL_WINDOW_SOURCES
   choosers.cpp dialog_units.cpp drawing_surface.cpp header_window.cpp main_entry.cpp
-  main_window.cpp print_page.cpp prompts.cpp rr_button.cpp sub_dialogs.cpp)
+  main_window.cpp print_page.cpp prompts.cpp rr_button.cpp sub_dialogs.cpp window_commands.cpp
+  window_controls.cpp window_open.cpp)
 set(VARNEL_ICONS BMP CANCEL DOWN EXIT LEFT OK OPEN PRINT RIGHT SHOT UP)
 list(TRANSFORM VARNEL_ICONS PREPEND icons/)
 list(TRANSFORM VARNEL_ICONS APPEND .svg)
@@ -33,7 +34,7 @@ target_link_libraries(varnelui_core PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::S
 qt_add_resources(varnelui_core varnelui_core_icons PREFIX "/" FILES ${VARNEL_ICONS})
 
 # The link button opens the user guide of the source tree when the program is not installed.
-set_property(SOURCE main_window.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE window_commands.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   VARNEL_SOURCE_DOCS="${PROJECT_SOURCE_DIR}/docs")
 
 # `varnel` and `varnel FILE` start the window.

@@ -53,13 +53,13 @@ TEST(GainCommands, StepsSetAndModeSwitching) {
     EXPECT_EQ(c.Gain, "12");
     EXPECT_EQ(rig.Settings.AgcOn, 1);
     EXPECT_EQ(rig.Settings.FixedGainOn, 0);
-    EXPECT_TRUE(rig.Page.AgcSelected);
+    EXPECT_EQ(rig.Page.SampleGainMode, kAgc);
     EXPECT_EQ(rig.Page.GainCurve.size(), 200u);
     c.Gain = "18";
     SelectGainMode(ctx, c, kFixedGain);
     EXPECT_EQ(c.Gain, "30");
     EXPECT_FLOAT_EQ(rig.Settings.AgcGainDb, 18);
-    EXPECT_FALSE(rig.Page.AgcSelected);
+    EXPECT_EQ(rig.Page.SampleGainMode, 0);
     EXPECT_EQ(rig.Page.GainMode, kFixedGain);
 }
 

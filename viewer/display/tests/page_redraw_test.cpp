@@ -142,10 +142,9 @@ TEST(Paging, ScrollsOneTraceAndStopsAtBothEnds) {
     rig.Surface.Clear();
 
     int steps = 0;
-    rig.Page.PagingLeftActive = 1;
     while (PageLeftStep(ctx)) ++steps;
     EXPECT_EQ(steps, 9);
-    EXPECT_EQ(rig.Page.PagingLeftActive, 0);
+    EXPECT_FALSE(PageLeftStep(ctx));  // at the end it stays stopped
     EXPECT_EQ(rig.Page.PageFirstTrace, 10);
     EXPECT_EQ(rig.Page.PageLastTrace, 70);
     EXPECT_EQ(rig.Surface.Scrolls, std::vector<int>(9, -12));
@@ -190,7 +189,7 @@ TEST(Paging, AgcRedrawBuildsTheCurveAndKeepsTheGainMode) {
     ASSERT_EQ(REDRAWWINDOW(ctx, rig.Controls), RedrawStatus::Drawn);
     EXPECT_EQ(rig.Page.GainMode, kNormalisedPeak);
     EXPECT_EQ(rig.Page.GainCurve.size(), 300u);
-    EXPECT_TRUE(rig.Page.AgcSelected);
+    EXPECT_EQ(rig.Page.SampleGainMode, kAgc);
 }
 
 }  // namespace

@@ -204,8 +204,9 @@ TEST(Loader, ReceiverLineGroups) {
         RecordingSink sink;
         varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
         ASSERT_TRUE(r.Loaded) << r.Error;
-        EXPECT_EQ(sink.groupEntries, c.entries);
-        EXPECT_EQ(sink.groupsVisible, c.visible);
+        const varnel::ReceiverLineList list = varnel::ReceiverLines(r.File);
+        EXPECT_EQ(list.Entries, c.entries);
+        EXPECT_EQ(list.Visible, c.visible);
         ASSERT_EQ(r.File.GroupCount(), static_cast<int>(c.entries.size()) + 1);
         if (c.visible) {
             const auto& g = r.File.TraceGroups;
@@ -392,19 +393,21 @@ TEST(Loader, RejectedFileLeavesTheCurrentRecordUntouched) {
     EXPECT_EQ(current.TraceData, before);
 }
 
+// The window's chooser answers; the chooser's start folder is the window's test
+// (MainWindowTest.ChooserStartsInTheRememberedFolder).
 TEST(Loader, OpenCommandChooserCancelOrChoice) {
     RecordPlan plan = segdwriter::SercelPlan(2, 20);
     loader_test::TempRecord file(segdwriter::ComposeRecord(plan));
     varnel::LoadedFile current;
     std::string name = "unchanged", folder = "  /data/  ";
     RecordingSink sink;
-    EXPECT_EQ(varnel::OPENANDLOAD(name, folder, current, {}, sink), -1);  // cancelled
-    EXPECT_EQ(sink.chooserFolder, "/data/");
-    EXPECT_EQ(name, "unchanged");
-    EXPECT_FALSE(current.FileLoaded);
+    for (const char* cancelled : {"", "   "}) {
+        EXPECT_EQ(varnel::OPENANDLOAD(cancelled, name, folder, current, {}, sink), -1);
+        EXPECT_EQ(name, "unchanged");
+        EXPECT_FALSE(current.FileLoaded);
+    }
 
-    sink.chosen = file.path();
-    EXPECT_EQ(varnel::OPENANDLOAD(name, folder, current, {}, sink), 0);
+    EXPECT_EQ(varnel::OPENANDLOAD(" " + file.path() + " ", name, folder, current, {}, sink), 0);
     EXPECT_EQ(name, file.path());
     EXPECT_EQ(folder, file.path().substr(0, file.path().rfind('/') + 1));
     EXPECT_TRUE(current.FileLoaded);

@@ -22,26 +22,11 @@ struct RecordingSink : varnel::LoadSink {
     std::vector<std::int32_t> steps;
     std::int32_t progressTotal = -1;
     bool progressEnded = false;
-    std::vector<std::string> groupEntries;
-    bool groupsVisible = false;
-    int groupLists = 0;
-    std::string chosen;  // what the file chooser answers
-    std::string chooserFolder;
 
     void Message(const std::string& text) override { messages.push_back(text); }
     void ProgressStart(std::int32_t total) override { progressTotal = total; }
     void ProgressStep(std::int32_t done) override { steps.push_back(done); }
     void ProgressEnd() override { progressEnded = true; }
-    void GroupList(const std::vector<std::string>& entries, bool visible) override {
-        groupEntries = entries;
-        groupsVisible = visible;
-        ++groupLists;
-    }
-    std::string ChooseFile(const std::string&, const std::string&,
-                           const std::string& startFolder) override {
-        chooserFolder = startFolder;
-        return chosen;
-    }
 };
 
 // A file under the test's temporary folder holding `bytes`; removed with the object.

@@ -60,7 +60,7 @@ TEST(SortTraces, ByLineThenPoint) {
     EXPECT_EQ(f.TraceGroups[1].GroupValue, 300.0f);
     EXPECT_EQ(f.TraceGroups[1].LastTrace, 2.0f);
     EXPECT_EQ(f.TraceGroups[2].FirstTrace, 3.0f);
-    EXPECT_EQ(sink.groupEntries, (std::vector<std::string>{"301"}));
+    EXPECT_EQ(varnel::ReceiverLines(f).Entries, (std::vector<std::string>{"301"}));
     EXPECT_TRUE(sink.messages.empty());
 }
 

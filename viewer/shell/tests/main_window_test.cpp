@@ -22,6 +22,7 @@
 #include "segdwriter/hostile_records.h"
 #include "sub_dialogs.h"
 #include "window_fixture.h"
+#include "fields/text_rules.h"
 
 namespace varnel {
 namespace {
@@ -55,9 +56,7 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     }
 
-    void Command(int id, int notification = 0) {
-        SHOWDIALOGPROC(window_.get(), kMsgCommand, CommandWord(id, notification), 0);
-    }
+    void Command(int id) { window_->Command(id); }
     void OpenShot() {
         prompts_.OpenAnswers.push_back(QString::fromStdString(Shot()));
         Command(ctl::Open);
@@ -136,6 +135,17 @@ TEST_F(MainWindowTest, OpenLoadsTheChosenFileAndDrawsIt) {
     // The folder is remembered for the next open.
     OpenShot();
     EXPECT_EQ(prompts_.Asked.back().Folder.toStdString(), Shot().substr(0, Shot().rfind('/') + 1));
+}
+
+TEST_F(MainWindowTest, ChooserStartsInTheRememberedFolder) {
+    DisplaySettings s = DefaultDisplaySettings();
+    SetField(s.LastDataFolder, "  /data/  ");
+    Make(s);
+    prompts_.OpenAnswers.push_back({});
+    Command(ctl::Open);
+    ASSERT_EQ(prompts_.Asked.size(), 1u);
+    EXPECT_EQ(prompts_.Asked[0].Folder, "/data/");
+    EXPECT_EQ(std::string(TrimBlanks(FieldText(window_->Settings().LastDataFolder))), "/data/");
 }
 
 TEST_F(MainWindowTest, SortTracesReordersByLineAtOpen) {
@@ -337,14 +347,14 @@ TEST_F(MainWindowTest, ComboJumpsToTheGroupOrSaysItCannot) {
     ASSERT_LT(window_->Page().PageLastTrace, 20);
     auto* combo = window_->ControlAs<QComboBox>(ctl::Groups);
     combo->setCurrentIndex(0);  // line 301: traces 11-20
-    Command(ctl::Groups, 1);
+    Command(ctl::Groups);
     EXPECT_EQ(window_->Page().PageFirstTrace, 11);
     combo->setCurrentIndex(1);  // line 302, near the end: the page ends at the last trace
-    Command(ctl::Groups, 1);
+    Command(ctl::Groups);
     EXPECT_EQ(window_->Page().PageLastTrace, 30);
     const std::int32_t first = window_->Page().PageFirstTrace;
     combo->setEditText("999");
-    Command(ctl::Groups, 1);
+    Command(ctl::Groups);
     ASSERT_EQ(prompts_.Messages.size(), 1u);
     EXPECT_EQ(prompts_.Messages[0], "Can't find the starting point");
     EXPECT_EQ(window_->Page().PageFirstTrace, first);

@@ -1,0 +1,65 @@
+#include "display/display_modes.h"
+
+#include <algorithm>
+
+#include "display/page_state.h"
+
+namespace varnel {
+
+namespace {
+
+// Fills the curve through the excursions held within [low, high]: with the page's gradient
+// across `gradientFrom` .. `gradientTo` when it is on, else with the fill brush.
+void Fill(TracePicture& t, float low, float high, float gradientFrom, float gradientTo) {
+    const std::size_t last = t.Points.size() - 1;
+    for (std::size_t i = 1; i < last; ++i) t.Points[i].X = std::clamp(t.Excursions[i], low, high);
+    FillStyle fill;
+    if (t.Page.GradientOn == 1) {
+        fill.Gradient = true;
+        fill.Colour = t.Page.ColourFrom;
+        fill.Colour2 = t.Page.ColourTo;
+        fill.Rect = {gradientFrom, 0.0f, gradientTo - gradientFrom, t.Depth};
+    } else {
+        fill.Colour = t.Page.FillBrush;
+    }
+    t.Surface.FillCurve(t.Points, fill);
+}
+
+// The whole wiggle, clipped symmetrically, in the trace pen.
+void Outline(TracePicture& t) {
+    const std::size_t last = t.Points.size() - 1;
+    for (std::size_t i = 1; i < last; ++i)
+        t.Points[i].X = std::clamp(t.Excursions[i], -t.Clip, t.Clip);
+    t.Surface.StrokeCurve(t.Points, t.Page.TracePen, 1.0f);
+}
+
+}  // namespace
+
+void PaintWiggle(TracePicture& t) { Outline(t); }
+
+void PaintVaPlus(TracePicture& t) {
+    Fill(t, 0.0f, t.Clip, 0.0f, t.Clip);
+    Outline(t);
+}
+
+void PaintVaMinus(TracePicture& t) {
+    Fill(t, -t.Clip, 0.0f, 0.0f, t.Clip);
+    Outline(t);
+}
+
+void PaintVaBoth(TracePicture& t) {
+    Fill(t, -t.Clip, t.Clip, -t.Clip, t.Clip);
+    Outline(t);
+}
+
+std::int32_t SettingsDisplayMode(const DisplaySettings& settings) {
+    for (const DisplayModeRow& m : kDisplayModes)
+        if (settings.*m.Flag == 1) return m.Code;
+    return kDefaultDisplayMode;
+}
+
+void SetDisplayModeFlags(DisplaySettings& settings, std::int32_t code) {
+    for (const DisplayModeRow& m : kDisplayModes) settings.*m.Flag = m.Code == code;
+}
+
+}  // namespace varnel

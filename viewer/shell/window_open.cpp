@@ -1,0 +1,121 @@
+// Opening a record: the window asks for the file, the loader reads it, and the window shows
+// its facts, its receiver lines and its first page.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTimer>
+#include <QUrl>
+
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
+#include "loader/loader.h"
+#include "shell/choosers.h"
+#include "shell/drawing_surface.h"
+#include "shell/header_window.h"
+#include "shell/main_window.h"
+#include "shell/prompts.h"
+#include "shell/window_sink.h"
+#include "varnel/helpers.h"
+
+namespace varnel {
+
+bool MainWindow::OpenPath(const QString& path) {
+    if (path.trimmed().isEmpty()) return false;
+    return OpenCommand(path);
+}
+
+bool MainWindow::OpenCommand(const QString& givenPath) {
+    if (opening_) return false;  // a load pumps the progress bar's paint events, nothing else
+    StopPaging();
+    // The boxes must be usable before a file is asked for.
+    DisplayControls boxes = ReadControls();
+    settings_.SortOn = controls_.SortTraces->isChecked() ? 1 : 0;
+    const RedrawStatus usable = CheckOpenBoxes(settings_, boxes);
+    ShowControls(boxes);
+    if (usable != RedrawStatus::Drawn) {
+        FocusBadBox(usable);
+        return false;
+    }
+
+    LoadOptions options;
+    options.RemoveMean = settings_.RemoveMean == 1;
+    std::string chosen;
+    std::string folder(TrimBlanks(FieldText(settings_.LastDataFolder)));
+    opening_ = true;
+    std::int32_t result;
+    if (givenPath.isEmpty()) {
+        const QString answer =
+            prompts_.OpenFile(this, QStringLiteral("Select File To Open"),
+                              QString::fromStdString(folder), QtFilter("SEGD Files |*.*"));
+        result = OPENANDLOAD(answer.toStdString(), chosen, folder, file_, options, *sink_);
+    } else {
+        chosen = QFileInfo(givenPath.trimmed()).filePath().toStdString();
+        result = chosen.empty() ? -1 : LoadInto(file_, chosen, options, *sink_);
+        char parent[256];
+        if (!chosen.empty() && PATHFROM(chosen.c_str(), parent, sizeof parent) < 256)
+            folder = parent;
+    }
+    controls_.Progress->hide();
+    opening_ = false;
+    if (!chosen.empty()) SetField(settings_.LastDataFolder, folder);
+    if (result < 0) {
+        // A cancelled chooser is not a failure; a rejected file leaves the one on display.
+        if (!TrimBlanks(chosen).empty()) prompts_.Message(this, QStringLiteral("Cannot load file"));
+        return false;
+    }
+
+    fileName_ = chosen;
+    page_.FileName = chosen;
+    if (settings_.SortOn == 1) SORTTRACES(file_, *sink_);
+    ShowFileInfo();
+    ShowReceiverLines();
+    controls_.Surface->Clear();
+    Apply(OpenPage);
+    if (headers_) headers_->SetRecord(QString::fromStdString(chosen), file_);
+    return true;
+}
+
+void MainWindow::ShowFileInfo() {
+    auto number = [](double v, int digits) {
+        return QString::fromStdString(NumberText(v, digits));
+    };
+    controls_.SampleRate->setText(number(file_.SampleInterval, kSingleDigits));
+    controls_.RecordLength->setText(
+        number(static_cast<double>(file_.SampleInterval) * file_.SamplesPerTrace, kDoubleDigits));
+    controls_.TotalTraces->setText(number(file_.TraceCount, kDoubleDigits));
+    controls_.FileNumber->setText(QString::fromStdString(file_.FileNumberText));
+    controls_.TotalSeis->setText(number(file_.SeisTraceCount, kDoubleDigits));
+    controls_.TotalAux->setText(number(file_.AuxTraceCount, kDoubleDigits));
+}
+
+// The receiver lines of the file on display, the first one selected.
+void MainWindow::ShowReceiverLines() {
+    const ReceiverLineList lines = ReceiverLines(file_);
+    QComboBox* combo = controls_.Groups;
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const std::string& e : lines.Entries) combo->addItem(QString::fromStdString(e));
+    if (combo->count() > 0) combo->setCurrentIndex(0);
+    combo->setVisible(lines.Visible);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    e->acceptProposedAction();
+    const QString path = urls.front().toLocalFile();
+    // Opened once the drop has finished, so that the source is not kept waiting.
+    QTimer::singleShot(0, this, [this, path] { OpenPath(path); });
+}
+
+}  // namespace varnel
