@@ -77,6 +77,30 @@ bool Acquire(const char* function, VlkThreadContext& ctx, const TableNeed* needs
     return false;
 }
 
+// The entry of the two real transforms, whose tables are the complex passes of half the
+// length and one kind of split roots: on VLK_FREE_TABLES releases them; otherwise checks
+// the arguments and fetches the tables. True when the transform itself is to run.
+bool EnterRealTransform(const char* function, const float* samps, int32_t order, int32_t flags,
+                        TableKind split, void* tables[2], void** work) {
+    if (flags & VLK_FREE_TABLES) {
+        VlkThreadContext* ctx = ExistingContext();
+        if (ctx != nullptr && order >= 0 && order <= 31) {
+            if (order >= 1) ReleaseTable(*ctx, kComplexTwiddle, order - 1);
+            ReleaseTable(*ctx, split, order);
+            ReleaseScratch(*ctx, kFloatScratch);
+        }
+        return false;
+    }
+    if (!OrderOk(function, order)) return false;
+    VlkThreadContext& ctx = Context();
+    if (order >= 2) {
+        TableNeed needs[2] = {{kComplexTwiddle, order - 1}, {split, order}};
+        if (!Acquire(function, ctx, needs, 2, tables, WorkFor(order - 1), work)) return false;
+    }
+    if (flags & VLK_INIT_ONLY) return false;
+    return DirectionOk(function, samps, flags);
+}
+
 }  // namespace
 
 void ComplexFft(VlkComplex* samps, int32_t order, int32_t flags) {
@@ -110,26 +134,9 @@ void ComplexFft(VlkComplex* samps, int32_t order, int32_t flags) {
 }
 
 void RealFft(float* samps, int32_t order, int32_t flags) {
-    static const char kName[] = "vlksRealFft";
-    if (flags & VLK_FREE_TABLES) {
-        VlkThreadContext* ctx = ExistingContext();
-        if (ctx != nullptr && order >= 0 && order <= 31) {
-            if (order >= 1) ReleaseTable(*ctx, kComplexTwiddle, order - 1);
-            ReleaseTable(*ctx, kRealSplit, order);
-            ReleaseScratch(*ctx, kFloatScratch);
-        }
-        return;
-    }
-    if (!OrderOk(kName, order)) return;
-    VlkThreadContext& ctx = Context();
     void* tables[2] = {nullptr, nullptr};
     void* work = nullptr;
-    if (order >= 2) {
-        TableNeed needs[2] = {{kComplexTwiddle, order - 1}, {kRealSplit, order}};
-        if (!Acquire(kName, ctx, needs, 2, tables, WorkFor(order - 1), &work)) return;
-    }
-    if (flags & VLK_INIT_ONLY) return;
-    if (!DirectionOk(kName, samps, flags)) return;
+    if (!EnterRealTransform("vlksRealFft", samps, order, flags, kRealSplit, tables, &work)) return;
 
     const std::size_t n = std::size_t{1} << order;
     if (order == 0) {
@@ -156,26 +163,10 @@ void RealFft(float* samps, int32_t order, int32_t flags) {
 }
 
 void CcsFft(float* samps, int32_t order, int32_t flags) {
-    static const char kName[] = "vlksCcsFft";
-    if (flags & VLK_FREE_TABLES) {
-        VlkThreadContext* ctx = ExistingContext();
-        if (ctx != nullptr && order >= 0 && order <= 31) {
-            if (order >= 1) ReleaseTable(*ctx, kComplexTwiddle, order - 1);
-            ReleaseTable(*ctx, kPackedInverse, order);
-            ReleaseScratch(*ctx, kFloatScratch);
-        }
-        return;
-    }
-    if (!OrderOk(kName, order)) return;
-    VlkThreadContext& ctx = Context();
     void* tables[2] = {nullptr, nullptr};
     void* work = nullptr;
-    if (order >= 2) {
-        TableNeed needs[2] = {{kComplexTwiddle, order - 1}, {kPackedInverse, order}};
-        if (!Acquire(kName, ctx, needs, 2, tables, WorkFor(order - 1), &work)) return;
-    }
-    if (flags & VLK_INIT_ONLY) return;
-    if (!DirectionOk(kName, samps, flags)) return;
+    if (!EnterRealTransform("vlksCcsFft", samps, order, flags, kPackedInverse, tables, &work))
+        return;
 
     const std::size_t n = std::size_t{1} << order;
     if (order == 0) return;
