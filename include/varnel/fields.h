@@ -6,6 +6,8 @@
 
 VARNEL_EXTERN_C_BEGIN
 
+/* Every converter here refuses a null bytes pointer: it returns -1 and writes empty text. */
+
 /* Hex digit text of count bytes, two upper-case digits per byte (the BCD reader). */
 VARNEL_API int32_t BCD2STRINGA(const uint8_t* bytes, int32_t count, char* out, int32_t outSize);
 /* Hex digit text of count bytes read as one hexadecimal number, in decimal. */

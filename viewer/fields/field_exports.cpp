@@ -20,24 +20,35 @@ std::string WithoutBlanks(const char* text) {
     return s;
 }
 
+// A null byte pointer is refused as the decoders refuse a null block: -1, and empty text
+// where there is room for it.
+int32_t Refused(char* out, int32_t outSize) {
+    CopyOut("", out, outSize);
+    return -1;
+}
+
 }  // namespace
 
 extern "C" {
 
 int32_t BCD2STRINGA(const uint8_t* bytes, int32_t count, char* out, int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     return CopyOut(HexText(bytes, Count(count)), out, outSize);
 }
 
 int32_t BCD2STRINGAD(const uint8_t* bytes, int32_t count, char* out, int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     return CopyOut(HexNumberText(bytes, Count(count)), out, outSize);
 }
 
 int32_t bcd2string(const uint8_t* bytes, const int32_t* count, char* out, int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     return CopyOut(NibbleNumbers(bytes, Count(count)), out, outSize);
 }
 
 int32_t BCD2STRINGD(const uint8_t* bytes, const int32_t* count, const char* order, char* out,
                     int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     const std::size_t n = Count(count);
     std::string ordered(bytes, bytes + n);
     if (WithoutBlanks(order) == "1") ordered.assign(ordered.rbegin(), ordered.rend());
@@ -46,28 +57,36 @@ int32_t BCD2STRINGD(const uint8_t* bytes, const int32_t* count, const char* orde
 }
 
 int32_t CFBIN(const uint8_t* bytes, int32_t count, char* out, int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     return CopyOut(UnsignedText(bytes, Count(count)), out, outSize);
 }
 
-int32_t CFBINLONG(const uint8_t* bytes, int32_t count) { return UnsignedLong(bytes, Count(count)); }
+int32_t CFBINLONG(const uint8_t* bytes, int32_t count) {
+    return bytes == nullptr ? -1 : UnsignedLong(bytes, Count(count));
+}
 
 int32_t CFBINP(const uint8_t* bytes, int32_t count, char* out, int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     return CopyOut(IntFractionText(bytes, Count(count)), out, outSize);
 }
 
 int32_t REVNUM(const uint8_t* bytes, char* out, int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     return CopyOut(RevisionText(bytes), out, outSize);
 }
 
 int32_t BIGSINGLE(const uint8_t* bytes, char* out, int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     return CopyOut(SingleText(bytes), out, outSize);
 }
 
 int32_t BIGINTEGER(const uint8_t* bytes, char* out, int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     return CopyOut(Int16Text(bytes), out, outSize);
 }
 
 int32_t BIGDOUBLE(const uint8_t* bytes, char* out, int32_t outSize) {
+    if (bytes == nullptr) return Refused(out, outSize);
     return CopyOut(DoubleText(bytes), out, outSize);
 }
 

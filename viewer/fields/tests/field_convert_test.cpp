@@ -167,6 +167,32 @@ TEST(FieldConverters, FloatsIntegersRevisions) {
     EXPECT_EQ(rev({0x02, 0x00}), "2.0");
 }
 
+// A null byte pointer is refused (-1, empty text) by every converter, never read.
+TEST(FieldConverters, NullBytesAreRefused) {
+    const int32_t four = 4;
+    using Converter = int32_t (*)(char*, int32_t);
+    const Converter converters[] = {
+        [](char* o, int32_t s) { return BCD2STRINGA(nullptr, 4, o, s); },
+        [](char* o, int32_t s) { return BCD2STRINGAD(nullptr, 4, o, s); },
+        [](char* o, int32_t s) { return bcd2string(nullptr, &four, o, s); },
+        [](char* o, int32_t s) { return BCD2STRINGD(nullptr, &four, "1", o, s); },
+        [](char* o, int32_t s) { return CFBIN(nullptr, 4, o, s); },
+        [](char* o, int32_t s) { return CFBINP(nullptr, 4, o, s); },
+        [](char* o, int32_t s) { return REVNUM(nullptr, o, s); },
+        [](char* o, int32_t s) { return BIGSINGLE(nullptr, o, s); },
+        [](char* o, int32_t s) { return BIGINTEGER(nullptr, o, s); },
+        [](char* o, int32_t s) { return BIGDOUBLE(nullptr, o, s); },
+    };
+    for (std::size_t i = 0; i < std::size(converters); ++i) {
+        char out[8] = "xxxxxxx";
+        EXPECT_EQ(converters[i](out, 8), -1) << i;
+        EXPECT_STREQ(out, "") << i;
+        EXPECT_EQ(converters[i](nullptr, 0), -1) << i;
+    }
+    EXPECT_EQ(CFBINLONG(nullptr, 4), -1);
+    EXPECT_EQ(CFBINLONG(nullptr, 0), -1);
+}
+
 TEST(DateHelpers, JulianDatesAndMonths) {
     struct Case {
         int16_t year, day;
