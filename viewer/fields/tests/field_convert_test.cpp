@@ -169,7 +169,7 @@ TEST(FieldConverters, FloatsIntegersRevisions) {
 
 // A null byte pointer is refused (-1, empty text) by every converter, never read.
 TEST(FieldConverters, NullBytesAreRefused) {
-    const int32_t four = 4;
+    static const int32_t four = 4;
     using Converter = int32_t (*)(char*, int32_t);
     const Converter converters[] = {
         [](char* o, int32_t s) { return BCD2STRINGA(nullptr, 4, o, s); },
