@@ -3,7 +3,12 @@
    library that suits the processor and forwards every call to it.
 
    Every function works in place on, or writes into, buffers that the caller owns. A bad
-   argument or exhausted memory is not returned: it ends the process with exit code 1. */
+   argument or exhausted memory is not returned: it ends the process with exit code 1.
+
+   When no implementation library can be loaded or bound, libkelvo says so on stderr with
+   the loader's reason and the process goes on: every function then leaves its buffers as
+   they are, the two 16-bit transforms return VLK_STATUS_NO_IMPLEMENTATION, and
+   vlkLoadStatus gives the same status and reason. */
 #ifndef KELVO_H
 #define KELVO_H
 
@@ -44,6 +49,7 @@ extern "C" {
 #define VLK_STATUS_NESTED (-1)
 #define VLK_STATUS_NO_MEMORY (-4)
 #define VLK_STATUS_BAD_ARGUMENT (-5)
+#define VLK_STATUS_NO_IMPLEMENTATION (-6) /* libkelvo found no usable implementation library */
 
 /* Normalisation of vlksAutoCorr. */
 #define VLK_AUTOCORR_NONE 0
@@ -110,6 +116,12 @@ KELVO_API void vlksbrCartToPolar(const float* srcRe, const float* srcIm, float* 
                                  int32_t n);
 KELVO_API void vlksbrPolarToCart(const float* mag, const float* phase, float* dstRe, float* dstIm,
                                  int32_t n);
+
+/* libkelvo only: VLK_STATUS_OK when an implementation library is bound; otherwise
+   VLK_STATUS_NO_IMPLEMENTATION, with the message and the loader's reason (the library file
+   and the loader's own text) written to reason as NUL-terminated text of at most
+   reasonSize-1 characters. reason may be null when reasonSize is 0. */
+KELVO_API int32_t vlkLoadStatus(char* reason, int32_t reasonSize);
 
 #ifdef __cplusplus
 }

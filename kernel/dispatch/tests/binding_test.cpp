@@ -44,26 +44,33 @@ TEST(ProcessorClass, FollowsFamilyAndFeatureBits) {
 struct FakePlatform {
     std::map<std::string, std::set<std::string>> libraries;
     std::vector<std::string> attempts, lookups, released;
-    std::vector<std::pair<std::string, std::string>> told;
+    struct Told {
+        std::string caption, text, reason;
+    };
+    std::vector<Told> told;
 
     Platform Ops() {
         Platform p;
-        p.load = [this](const std::string& file) -> void* {
+        p.load = [this](const std::string& file, std::string* reason) -> void* {
             attempts.push_back(file);
             auto it = libraries.find(file);
-            return it == libraries.end() ? nullptr : &it->second;
+            if (it != libraries.end()) return &it->second;
+            *reason = file + ": cannot open shared object file";
+            return nullptr;
         };
-        p.find = [this](void* library, const char* name) -> void* {
+        p.find = [this](void* library, const char* name, std::string* reason) -> void* {
             lookups.push_back(name);
             auto* names = static_cast<std::set<std::string>*>(library);
-            return names->count(name) ? reinterpret_cast<void*>(&lookups) : nullptr;
+            if (names->count(name)) return reinterpret_cast<void*>(&lookups);
+            *reason = std::string("undefined symbol: ") + name;
+            return nullptr;
         };
         p.release = [this](void* library) {
             for (auto& [file, names] : libraries)
                 if (&names == library) released.push_back(file);
         };
-        p.tell = [this](const char* caption, const char* text) {
-            told.emplace_back(caption, text);
+        p.tell = [this](const char* caption, const char* text, const std::string& reason) {
+            told.push_back({caption, text, reason});
         };
         return p;
     }
@@ -115,8 +122,9 @@ TEST(Attach, MissingFunctionStopsTheBindingThere) {
     Binding b;
     EXPECT_FALSE(Attach(0, fake.Ops(), b));
     ASSERT_EQ(fake.told.size(), 1u);
-    EXPECT_EQ(fake.told[0].first, "Load DLL Error");
-    EXPECT_EQ(fake.told[0].second, "Unable to find function address vlksAutoCorr\n");
+    EXPECT_EQ(fake.told[0].caption, "Load DLL Error");
+    EXPECT_EQ(fake.told[0].text, "Unable to find function address vlksAutoCorr\n");
+    EXPECT_EQ(fake.told[0].reason, "undefined symbol: vlksAutoCorr");
     EXPECT_EQ(fake.lookups.size(), 19u);
     EXPECT_EQ(fake.released, std::vector<std::string>{"libkelvopx.so"});
     EXPECT_EQ(b.library, nullptr);
@@ -128,7 +136,8 @@ TEST(Attach, MissingFunctionStopsTheBindingThere) {
     early.libraries["libkelvopx.so"] = names;
     EXPECT_FALSE(Attach(0, early.Ops(), b));
     EXPECT_EQ(early.lookups.size(), 4u);
-    EXPECT_EQ(early.told[0].second, "Unable to find function address vlkcbZero\n");
+    EXPECT_EQ(early.told[0].text, "Unable to find function address vlkcbZero\n");
+    for (void* f : b.functions) EXPECT_EQ(f, nullptr);
 }
 
 TEST(Attach, NoLibraryAtAll) {
@@ -137,14 +146,17 @@ TEST(Attach, NoLibraryAtAll) {
     EXPECT_FALSE(Attach(5, fake.Ops(), b));
     EXPECT_EQ(fake.attempts.size(), 6u);
     ASSERT_EQ(fake.told.size(), 1u);
-    EXPECT_EQ(fake.told[0].first, "Load Tormak error");
-    EXPECT_EQ(fake.told[0].second, " No Tormak DLL was found in the Vudoduzov procedure");
+    EXPECT_EQ(fake.told[0].caption, "Load Tormak error");
+    EXPECT_EQ(fake.told[0].text, " No Tormak DLL was found in the Vudoduzov procedure");
+    // The reason is the one for the last library tried: the generic one, which is shipped.
+    EXPECT_EQ(fake.told[0].reason, "libkelvopx.so: cannot open shared object file");
 }
 
 TEST(Attach, IndicesNameTheirFunctions) {
-    EXPECT_STREQ(kFunctionNames[kVlkvFft], "vlkvFft");
-    EXPECT_STREQ(kFunctionNames[kVlksRealFft], "vlksRealFft");
-    EXPECT_STREQ(kFunctionNames[kVlksAutoCorr], "vlksAutoCorr");
+    EXPECT_EQ(kFunctionCount, 19);
+    EXPECT_STREQ(kFunctionNames[vlkvFftIndex], "vlkvFft");
+    EXPECT_STREQ(kFunctionNames[vlksRealFftIndex], "vlksRealFft");
+    EXPECT_STREQ(kFunctionNames[vlksAutoCorrIndex], "vlksAutoCorr");
 }
 
 }  // namespace
