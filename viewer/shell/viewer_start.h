@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+
+#include "kelvo.h"
 
 namespace CLI {
 class App;
@@ -17,7 +20,12 @@ int MAINENTRY(const QString& initialFile = {});
 
 // The optional FILE argument of `varnel FILE`.
 void AddViewerArgument(CLI::App& app);
-// What the program does without a subcommand: the viewer, opening FILE when given.
+// What the program does without a subcommand: the viewer, opening FILE when given; or
+// exit status 1 when the signal kernel is not loaded.
 int StartViewer(CLI::App& app, int argc, char** argv);
+
+// True when the signal kernel is loaded (`loadStatus` says so). Otherwise says why, with the
+// loader's reason, on stderr and in a message, and returns false: the filters need it.
+bool KernelLoaded(int32_t (*loadStatus)(char* reason, int32_t reasonSize) = vlkLoadStatus);
 
 }  // namespace varnel
