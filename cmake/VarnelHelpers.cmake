@@ -29,6 +29,9 @@ endfunction()
 # varnel_test_folder(<name> <folder> LIBS <libs...>): one GoogleTest program from every
 # *_test.cpp in a folder, each test registered with ctest.
 function(varnel_test_folder name folder)
+  if(NOT VARNEL_BUILD_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${folder}/*_test.cpp)
   if(NOT srcs)

@@ -11,7 +11,7 @@ namespace {
 
 // Every subcommand, one line each: a function that adds the subcommand (options and
 // callback) to the application. A subcommand from another library adds its line here and
-// links its library into varnel_app from that library's CMakeLists.txt.
+// its library to varnel_app in viewer/app/CMakeLists.txt.
 using AddCommand = CLI::App* (*)(CLI::App& app);
 const AddCommand kCommands[] = {
     varnel::cli::AddInfoCommand,

@@ -1,8 +1,11 @@
 # The viewer window: main window, round-rect buttons, dialogs, choosers, image export and
 # printing, added to libvarnelui and varnelui_core; the exported choosers of libvarnelui.
-find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Svg Test)
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Svg)
+if(VARNEL_BUILD_TESTS)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+endif()
 
-# The program (viewer/cli) and the benchmarks link varnelui_core from their own folders,
+# The program (viewer/app) and the benchmarks link varnelui_core from their own folders,
 # where these imported targets would otherwise be unknown.
 get_directory_property(imported IMPORTED_TARGETS)
 foreach(t ${imported})
@@ -37,27 +40,21 @@ qt_add_resources(varnelui_core varnelui_core_icons PREFIX "/" FILES ${VARNEL_ICO
 set_property(SOURCE window_commands.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   VARNEL_SOURCE_DOCS="${PROJECT_SOURCE_DIR}/docs")
 
-# `varnel` and `varnel FILE` start the window.
-if(TARGET varnel_app)
-  target_link_libraries(varnel_app PRIVATE varnelui_core)
-endif()
-
-if(TARGET shell_tests)
-  target_link_libraries(shell_tests PRIVATE Qt6::Test)
-endif()
-
-add_test(NAME varnelui_exports
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh $<TARGET_FILE:varnelui>
-          ${CMAKE_CURRENT_BINARY_DIR}/varnelui.exports)
-
 # Pictures of the windows for the user guide (scripts/screenshot.sh).
 add_executable(varnel-shots shots_main.cpp)
 target_link_libraries(varnel-shots PRIVATE varnelui_core)
 
-# The exported choosers from C, in a process with no display: an answer, never a hang.
-add_executable(varnelui_without_display tests/without_display.c)
-target_link_libraries(varnelui_without_display PRIVATE varnelui)
-add_test(NAME varnelui_without_display
-  COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
-          $<TARGET_FILE:varnelui_without_display>)
-set_tests_properties(varnelui_without_display PROPERTIES TIMEOUT 60)
+if(VARNEL_BUILD_TESTS)
+  target_link_libraries(shell_tests PRIVATE Qt6::Test)
+  add_test(NAME varnelui_exports
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-exports.sh $<TARGET_FILE:varnelui>
+            ${CMAKE_CURRENT_BINARY_DIR}/varnelui.exports)
+
+  # The exported choosers from C, in a process with no display: an answer, never a hang.
+  add_executable(varnelui_without_display tests/without_display.c)
+  target_link_libraries(varnelui_without_display PRIVATE varnelui)
+  add_test(NAME varnelui_without_display
+    COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+            $<TARGET_FILE:varnelui_without_display>)
+  set_tests_properties(varnelui_without_display PROPERTIES TIMEOUT 60)
+endif()
