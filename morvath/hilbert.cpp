@@ -10,9 +10,9 @@ namespace morvath {
 namespace {
 
 void Hilbert(const float* samples, float* result, int32_t n, int32_t direction) {
-    const int64_t m = TransformLength(n);
+    const int64_t m = TraceTransformLength(n);
     const int32_t order = TransformOrder(m);
-    std::vector<float> work = ZeroedWork(m + 3);
+    std::vector<float> work = ZeroedWork(m + 2);
     for (int64_t i = 0; i <= n; ++i) work[i] = samples[i];
 
     vlksRealFft(work.data(), order, VLK_FORWARD);
@@ -29,10 +29,6 @@ void Hilbert(const float* samples, float* result, int32_t n, int32_t direction) 
         }
     }
     vlksCcsFft(work.data(), order, VLK_INVERSE);
-
-    // Only samples 0 ... m-1 come out of the transform; when n is a power of two, sample n
-    // would otherwise be a leftover spectrum value.
-    for (int64_t i = m; i < m + 3; ++i) work[i] = 0.0f;
     for (int64_t i = 0; i <= n; ++i) result[i] = work[i];
 }
 

@@ -4,6 +4,7 @@
 #include <kelvo.h>
 #include <morvath.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -13,41 +14,42 @@
 namespace morvath {
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kHalfPi = 1.5707963267949;
-constexpr double kNearZero = 1e-7;
-
-double Sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
+constexpr double kPi = 3.14159265358979323846;
+// Lines weaker than this fraction of the strongest carry only rounding noise of the
+// single-precision transform: their phase is reported as 0 rather than as noise.
+constexpr double kPhaseFloor = 1e-6;
 
 int32_t Spectrum(const float* samples, float* phase, float* amplitude, int32_t n, float* scale,
                  const char* window) {
-    const int64_t m = TransformLength(n);
-    std::vector<float> work = ZeroedWork(m + 3);
     const float factor = *scale;
+    // A sample that is not a number would make every line one: nothing is written.
+    if (!AllFinite(samples, n, factor)) return 0;
+    const int64_t m = TraceTransformLength(n);
+    std::vector<float> work = ZeroedWork(m + 2);
     for (int64_t i = 0; i <= n; ++i) work[i] = factor == 1.0f ? samples[i] : samples[i] * factor;
 
     const WindowKind kind = ParseWindowCode(window);
     if (kind == WindowKind::kBlackmanHarris) {
         ApplyBlackmanHarris(work.data(), n);
     } else {
-        ApplyWindow(kind, work.data(), n);
+        ApplyWindow(kind, work.data(), static_cast<int64_t>(n) + 1);
     }
 
     vlksRealFft(work.data(), TransformOrder(m), VLK_FORWARD);
 
-    // The phase of a line comes from the line itself: a zero line has phase 0 through the
-    // arctangent's near-zero rule.
     const int64_t lines = m / 2 + 1;
     double peak = 0;
     for (int64_t j = 0; j < lines; ++j) {
         const double re = work[2 * j], im = work[2 * j + 1];
-        const double a = std::sqrt(re * re + im * im);
-        amplitude[j] = static_cast<float>(a);
-        phase[j] = static_cast<float>(Atan2Quadrant(im, re) * kDegreesPerRadian);
-        if (a > peak) peak = a;
+        peak = std::max(peak, std::sqrt(re * re + im * im));
     }
-    if (peak != 0) {
-        for (int64_t j = 0; j < lines; ++j) amplitude[j] = static_cast<float>(amplitude[j] / peak);
+    for (int64_t j = 0; j < lines; ++j) {
+        const double re = work[2 * j], im = work[2 * j + 1];
+        const double a = std::sqrt(re * re + im * im);
+        amplitude[j] = static_cast<float>(peak != 0 ? a / peak : a);
+        phase[j] = a > kPhaseFloor * peak
+                       ? static_cast<float>(Atan2Quadrant(im, re) * kDegreesPerRadian)
+                       : 0.0f;
     }
     *scale = static_cast<float>(peak);
     return static_cast<int32_t>(lines);
@@ -56,9 +58,9 @@ int32_t Spectrum(const float* samples, float* phase, float* amplitude, int32_t n
 }  // namespace
 
 double Atan2Quadrant(double y, double x) {
-    if (std::fabs(x) < kNearZero) return kHalfPi * Sign(y);
-    if (x < 0) return kPi * Sign(y) + std::atan(y / x);
-    return std::atan(y / x);
+    // A zero y of either sign on the negative x axis is half a turn, never minus half a turn.
+    if (y == 0 && x < 0) return kPi;
+    return std::atan2(y, x);
 }
 
 }  // namespace morvath

@@ -18,6 +18,21 @@ inline int64_t TransformLength(int64_t n) {
     return m;
 }
 
+// Transform length for the trace routines, which read samples 0 ... n: the smallest power of
+// two that holds all n+1 of them.
+inline int64_t TraceTransformLength(int64_t n) { return TransformLength(n + 1); }
+
+// True when every value of v(0 ... last) times factor is a finite number (factor 1 is not
+// applied, as the routines skip it).
+inline bool AllFinite(const float* v, int64_t last, float factor = 1.0f) {
+    if (!std::isfinite(factor)) return false;
+    for (int64_t i = 0; i <= last; ++i) {
+        const float x = factor == 1.0f ? v[i] : v[i] * factor;
+        if (!std::isfinite(x)) return false;
+    }
+    return true;
+}
+
 // log2 of a power of two.
 inline int32_t TransformOrder(int64_t m) {
     int32_t order = 0;
