@@ -5,9 +5,9 @@
 #include <stdio.h>
 
 int main(void) {
-    float trace[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    float trace[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     float phase[5], amplitude[5];
-    int32_t n = 8;
+    int32_t n = 7; /* the last index: 8 samples */
     float scale = 1;
     if (FFTI(trace, phase, amplitude, &n, &scale, "") != 5 || fabsf(scale - 8) > 1e-5f) {
         fprintf(stderr, "FFTI gave scale %g\n", scale);
