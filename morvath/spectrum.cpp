@@ -38,11 +38,14 @@ int32_t Spectrum(const float* samples, float* phase, float* amplitude, int32_t n
     vlksRealFft(work.data(), TransformOrder(m), VLK_FORWARD);
 
     const int64_t lines = m / 2 + 1;
+    // Samples near the float range's end can overflow the transform's sums.
+    if (!AllFinite(work.data(), 2 * lines - 1)) return 0;
     double peak = 0;
     for (int64_t j = 0; j < lines; ++j) {
         const double re = work[2 * j], im = work[2 * j + 1];
         peak = std::max(peak, std::sqrt(re * re + im * im));
     }
+    if (!std::isfinite(static_cast<float>(peak))) return 0;
     for (int64_t j = 0; j < lines; ++j) {
         const double re = work[2 * j], im = work[2 * j + 1];
         const double a = std::sqrt(re * re + im * im);

@@ -232,8 +232,9 @@ TEST(Ffti, SampleThatIsNotANumberWritesNothing) {
     const struct {
         int index;
         float value, scale;
-    } cases[] = {{37, NAN, 1}, {100, INFINITY, 1}, {0, -INFINITY, 1},
-                 {-1, 0, NAN}, {-1, 0, INFINITY},  {5, 3e38f, 10}};  // the last overflows
+    } cases[] = {{37, NAN, 1},      {100, INFINITY, 1}, {0, -INFINITY, 1}, {-1, 0, NAN},
+                 {-1, 0, INFINITY}, {5, 3e38f, 10},     {-1, 0, 1e38f}};  // finite samples whose
+                                                                          // transform overflows
     for (const auto& c : cases) {
         std::vector<float> trace = good;
         if (c.index >= 0) trace[c.index] = c.value;
