@@ -1,10 +1,11 @@
 // Comparison of two or three traces recorded together (COMPARE2TRACES, COMPARE3TRACES):
 // dominant frequency, phase and harmonic content per 50 ms window, and straight lines fitted
-// to them.
+// to them over the windows that hold data.
 #include <morvath.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -15,10 +16,11 @@ namespace morvath {
 namespace {
 
 constexpr float kStepSeconds = 0.05f;
-constexpr double kUnwrapLimit = 145.0;
+constexpr int32_t kNotANumber = -1;
 
 struct Line {
-    float slope = 0, intercept = 0;
+    double slope = 0, intercept = 0;
+    double At(double x) const { return intercept + slope * x; }
 };
 
 struct Trend {
@@ -29,71 +31,123 @@ struct Harmonics {
     float mean = 0, max = 0;
 };
 
-// The fitted windows q ... nw-q, q = nw/6 rounded.
+// A window holds data when the analysis found a frequency in it: windows cleared by edgeMs
+// and silent windows have none.
+bool HoldsData(const float* frequency, int64_t k) { return frequency[k] > 0.0f; }
+
+// The fitted windows q ... nw-q, q = nw/6 rounded; window 0 belongs to no window.
 struct FitRange {
     int64_t first, last;
-    int64_t Count() const { return last - first + 1; }
 };
 
 FitRange FittedWindows(int64_t nw) {
     const auto q = static_cast<int64_t>(RoundEven(static_cast<double>(nw) / 6.0));
-    return {q, nw - q};
+    return {std::max<int64_t>(q, 1), nw - q};
 }
 
-Line Fit(const float* values, FitRange r) {
-    std::vector<float> x(static_cast<std::size_t>(r.Count()));
-    for (int64_t i = 0; i < r.Count(); ++i) x[i] = static_cast<float>(r.first + i);
+// Least-squares line through (k, values[k]) for the listed windows: flat through a single
+// window, 0 for none.
+Line Fit(const float* values, const std::vector<int64_t>& windows) {
     Line line;
-    LINLEASTSQUARES(x.data(), values + r.first, static_cast<int32_t>(r.Count()), &line.slope,
-                    &line.intercept);
+    if (windows.size() == 1) line.intercept = values[windows[0]];
+    if (windows.size() < 2) return line;
+    std::vector<float> x, y;
+    for (int64_t k : windows) {
+        x.push_back(static_cast<float>(k));
+        y.push_back(values[k]);
+    }
+    float slope = 0, intercept = 0;
+    LINLEASTSQUARES(x.data(), y.data(), static_cast<int32_t>(x.size()), &slope, &intercept);
+    line.slope = slope;
+    line.intercept = intercept;
     return line;
 }
 
-// Replaces windows 0 ... nw-1 of phase (the second trace's phases) by the difference to
-// first, moved by 180 degrees past the limit towards the second trace's next phase.
-void PhaseDifference(float* phase, const std::vector<float>& first, int64_t nw) {
-    for (int64_t i = 0; i < nw; ++i) {
-        double d = static_cast<double>(phase[i]) - first[i];
-        if (std::abs(d) > kUnwrapLimit) {
-            const double u = d + 180.0, v = d - 180.0, next = phase[i + 1];
-            d = std::abs(v - next) > std::abs(u - next) ? u : v;
-        }
-        phase[i] = static_cast<float>(d);
+// Windows of the fitted range that hold data in every one of the frequency arrays.
+std::vector<int64_t> DataWindows(FitRange r, std::initializer_list<const float*> frequencies) {
+    std::vector<int64_t> windows;
+    for (int64_t k = r.first; k <= r.last; ++k) {
+        bool data = true;
+        for (const float* f : frequencies) data = data && HoldsData(f, k);
+        if (data) windows.push_back(k);
     }
+    return windows;
 }
 
-// Time shift in microseconds at the middle window; 0 where that window has no frequency.
-float Shift(Line line, const float* frequency, int64_t nw) {
-    const auto h = static_cast<int64_t>(RoundEven(static_cast<double>(nw) / 2.0));
-    if (frequency[h] == 0.0f) return 0.0f;
-    const double degrees = line.intercept + static_cast<double>(line.slope) * h;
-    return static_cast<float>(1000000.0 * (degrees / 360.0) / frequency[h]);
+// The window of the list nearest to window h (the earlier one on ties); -1 for none.
+int64_t Nearest(const std::vector<int64_t>& windows, int64_t h) {
+    int64_t best = -1;
+    for (int64_t k : windows) {
+        if (best < 0 || std::llabs(k - h) < std::llabs(best - h)) best = k;
+    }
+    return best;
+}
+
+double Wrap180(double degrees) {
+    double d = std::remainder(degrees, 360.0);  // -180 ... 180
+    if (d == -180.0) d = 180.0;
+    return d;
+}
+
+// Writes into difference(1 ... nw) the phase of x minus the phase of a for the windows where
+// both hold data (0 elsewhere, and at element 0): each wrapped to -180 ... 180, unwrapped
+// along the windows so that no step between them exceeds 180 degrees, and the whole run moved
+// by whole turns so that the reference window lies within -180 ... 180. That makes the shift
+// right up to half a period at the reference window.
+void PhaseDifference(const std::vector<float>& phaseA, const std::vector<float>& phaseX,
+                     const float* freqA, const float* freqX, int64_t nw, int64_t reference,
+                     float* difference) {
+    std::vector<double> d(static_cast<std::size_t>(nw + 1), 0.0);
+    std::vector<int64_t> windows;
+    for (int64_t k = 1; k <= nw; ++k) {
+        if (HoldsData(freqA, k) && HoldsData(freqX, k)) windows.push_back(k);
+    }
+    double previous = 0;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const int64_t k = windows[i];
+        double v = Wrap180(static_cast<double>(phaseX[k]) - phaseA[k]);
+        if (i > 0) v = previous + Wrap180(v - previous);
+        d[k] = previous = v;
+    }
+    if (reference > 0) {
+        const double turns = d[reference] - Wrap180(d[reference]);
+        for (int64_t k : windows) d[k] -= turns;
+    }
+    for (int64_t k = 0; k <= nw; ++k) difference[k] = static_cast<float>(d[k]);
+}
+
+// Time shift in microseconds from the fitted phase at the reference window.
+float Shift(Line line, const float* frequency, int64_t reference) {
+    if (reference <= 0) return 0.0f;
+    const double degrees = line.At(static_cast<double>(reference));
+    return static_cast<float>(1000000.0 * (degrees / 360.0) / frequency[reference]);
 }
 
 Trend FrequencyTrend(const float* frequency, int64_t nw) {
-    const FitRange r = FittedWindows(nw);
-    const Line line = Fit(frequency, r);
-    const double s = line.slope, c = line.intercept;
-    const auto j = static_cast<double>(r.Count());
+    const std::vector<int64_t> windows = DataWindows(FittedWindows(nw), {frequency});
+    const Line line = Fit(frequency, windows);
     Trend t;
-    if (r.Count() >= 2)
-        t.drift = static_cast<float>(((c + s * j) - (c + s)) / (kStepSeconds * (j - 1)));
-    t.start = static_cast<float>(c + s);
-    t.end = static_cast<float>(c + s * static_cast<double>(nw + 1));
+    if (windows.size() >= 2) t.drift = static_cast<float>(line.slope / kStepSeconds);
+    if (!windows.empty()) {
+        t.start = static_cast<float>(line.At(1.0));
+        t.end = static_cast<float>(line.At(static_cast<double>(nw + 1)));
+    }
     return t;
 }
 
-Harmonics HarmonicSummary(const float* harmonics, int64_t nw) {
+// Over windows nw/10 (rounded) ... nw-1 that hold data.
+Harmonics HarmonicSummary(const float* harmonics, const float* frequency, int64_t nw) {
     const auto first = static_cast<int64_t>(RoundEven(static_cast<double>(nw) / 10.0));
     Harmonics h;
-    if (first >= nw) return h;
     double sum = 0;
-    h.max = harmonics[first];
-    for (int64_t i = first; i < nw; ++i) {
-        sum += harmonics[i];
-        h.max = std::max(h.max, harmonics[i]);
+    int64_t count = 0;
+    for (int64_t k = std::max<int64_t>(first, 1); k < nw; ++k) {
+        if (!HoldsData(frequency, k)) continue;
+        sum += harmonics[k];
+        h.max = count == 0 ? harmonics[k] : std::max(h.max, harmonics[k]);
+        ++count;
     }
-    h.mean = static_cast<float>(sum / static_cast<double>(nw - first));
+    if (count > 0) h.mean = static_cast<float>(sum / static_cast<double>(count));
     return h;
 }
 
@@ -109,9 +163,25 @@ struct Analysis {
     int32_t lengthMs, edgeMs;
 };
 
-int32_t Analyse(const Analysis& an, const Trace& t, float* phase) {
-    return GETIPFDCOMPARE(t.samples, an.n, an.dt, an.lengthMs, an.edgeMs, phase, t.frequency,
-                          t.harmonics);
+// One trace against the reference trace a: the phase line and the time shift.
+struct PairResult {
+    Line line;
+    float shiftUs = 0;
+};
+
+PairResult ComparePair(const Analysis& an, const Trace& a, const std::vector<float>& phaseA,
+                       const Trace& x, int64_t nw, float* difference) {
+    std::vector<float> phaseX(static_cast<std::size_t>(nw + 1));
+    GETIPFDCOMPARE(x.samples, an.n, an.dt, an.lengthMs, an.edgeMs, phaseX.data(), x.frequency,
+                   x.harmonics);
+    const std::vector<int64_t> fitted = DataWindows(FittedWindows(nw), {a.frequency, x.frequency});
+    const auto middle = static_cast<int64_t>(RoundEven(static_cast<double>(nw) / 2.0));
+    const int64_t reference = Nearest(fitted, middle);
+    PhaseDifference(phaseA, phaseX, a.frequency, x.frequency, nw, reference, difference);
+    PairResult r;
+    r.line = Fit(difference, fitted);
+    r.shiftUs = Shift(r.line, x.frequency, reference);
+    return r;
 }
 
 // Analyses the reference trace a and then each other trace into its phase array as the
@@ -119,25 +189,21 @@ int32_t Analyse(const Analysis& an, const Trace& t, float* phase) {
 // when there is one.
 int32_t Compare(const Analysis& an, const Trace& a, const Trace& b, const Trace* c, float* phaseB,
                 float* phaseC, COMPARERESULT* result) {
-    // The phase copy must hold every window before any trace is analysed.
-    const int64_t windows = AnalysisWindowCount(an.n, an.dt, an.lengthMs);
-    std::vector<float> phaseA(static_cast<std::size_t>(windows + 1));
+    for (const Trace* t : {&a, &b, c}) {
+        if (t != nullptr && !AnalysedSamplesFinite(t->samples, an.n, an.dt, an.lengthMs)) {
+            return kNotANumber;
+        }
+    }
+    const int64_t nw = AnalysisWindowCount(an.n, an.dt, an.lengthMs);
+    std::vector<float> phaseA(static_cast<std::size_t>(nw + 1));
+    GETIPFDCOMPARE(a.samples, an.n, an.dt, an.lengthMs, an.edgeMs, phaseA.data(), a.frequency,
+                   a.harmonics);
 
     result->StepSeconds = kStepSeconds;
-    const int64_t nw = Analyse(an, a, phaseB);
-    std::copy(phaseB, phaseB + nw + 1, phaseA.begin());
-    Analyse(an, b, phaseB);
-    PhaseDifference(phaseB, phaseA, nw);
-    if (c != nullptr) {
-        Analyse(an, *c, phaseC);
-        PhaseDifference(phaseC, phaseA, nw);
-    }
-
-    const FitRange fitted = FittedWindows(nw);
-    const Line lineB = Fit(phaseB, fitted);
-    result->PhaseSlopeAB = lineB.slope;
-    result->PhaseInterceptAB = lineB.intercept;
-    result->ShiftBUs = Shift(lineB, b.frequency, nw);
+    const PairResult pairB = ComparePair(an, a, phaseA, b, nw, phaseB);
+    result->PhaseSlopeAB = static_cast<float>(pairB.line.slope);
+    result->PhaseInterceptAB = static_cast<float>(pairB.line.intercept);
+    result->ShiftBUs = pairB.shiftUs;
 
     const Trend trendA = FrequencyTrend(a.frequency, nw);
     const Trend trendB = FrequencyTrend(b.frequency, nw);
@@ -147,24 +213,24 @@ int32_t Compare(const Analysis& an, const Trace& a, const Trace& b, const Trace*
     result->FreqEndA = trendA.end;
     result->FreqStartB = trendB.start;
     result->FreqEndB = trendB.end;
-    const Harmonics harmA = HarmonicSummary(a.harmonics, nw);
-    const Harmonics harmB = HarmonicSummary(b.harmonics, nw);
+    const Harmonics harmA = HarmonicSummary(a.harmonics, a.frequency, nw);
+    const Harmonics harmB = HarmonicSummary(b.harmonics, b.frequency, nw);
     result->HarmMeanA = harmA.mean;
     result->HarmMeanB = harmB.mean;
     result->HarmMaxA = harmA.max;
     result->HarmMaxB = harmB.max;
 
-    Line lineC;
+    PairResult pairC;
     Trend trendC;
     Harmonics harmC;
     if (c != nullptr) {
-        lineC = Fit(phaseC, fitted);
-        result->ShiftCUs = Shift(lineC, c->frequency, nw);
+        pairC = ComparePair(an, a, phaseA, *c, nw, phaseC);
+        result->ShiftCUs = pairC.shiftUs;
         trendC = FrequencyTrend(c->frequency, nw);
-        harmC = HarmonicSummary(c->harmonics, nw);
+        harmC = HarmonicSummary(c->harmonics, c->frequency, nw);
     }
-    result->PhaseSlopeAC = lineC.slope;
-    result->PhaseInterceptAC = lineC.intercept;
+    result->PhaseSlopeAC = static_cast<float>(pairC.line.slope);
+    result->PhaseInterceptAC = static_cast<float>(pairC.line.intercept);
     result->FreqDriftC = trendC.drift;
     result->FreqStartC = trendC.start;
     result->FreqEndC = trendC.end;

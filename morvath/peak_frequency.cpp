@@ -9,6 +9,7 @@
 #include <cmath>
 #include <new>
 
+#include "spectrum.h"
 #include "trace_common.h"
 
 namespace morvath {
@@ -21,6 +22,8 @@ constexpr int64_t kLines = kPoints / 2 + 1;
 constexpr int64_t kTaperLength = 128;  // samples c0-63 ... c0+64
 constexpr int64_t kTaperStart = 448;   // where sample c0-63 goes
 constexpr int64_t kCentre = kTaperStart + 63;
+
+constexpr int32_t kNotANumber = -1;
 
 enum class Style { kFullCircle, kCompare };
 
@@ -41,7 +44,8 @@ Plan MakePlan(int32_t n, float dt, int32_t lengthMs, int32_t edgeMs) {
     double analysed = n;
     if (lengthMs > 0) analysed = RoundEven(lengthMs / 1000.0 / interval);
     const double windows = RoundEven(analysed / step);
-    if (!(windows >= 1)) return plan;
+    // The count is returned as an int32, and window starts must stay countable.
+    if (!(windows >= 1) || windows > INT32_MAX || step > INT32_MAX) return plan;
     plan.step = static_cast<int64_t>(step);
     plan.windows = static_cast<int64_t>(windows);
     plan.lastSample = static_cast<int64_t>(std::min<double>(n, analysed));
@@ -58,14 +62,24 @@ double FullCirclePhase(double re, double im) {
     return p;
 }
 
-double SignedPhase(double re, double im) {
-    return re == 0 ? 0.0 : std::atan(im / re) * kDegreesPerRadian;
+// Four-quadrant phase in degrees, -180 ... 180, of line j at the window centre (0 for a zero
+// line). Measured from the start of the transform, the phases of neighbouring lines would
+// differ by about half a turn: two traces whose peaks fall on neighbouring lines could then
+// not be compared.
+double CentrePhase(double re, double im, int64_t j) {
+    if (re == 0 && im == 0) return 0;
+    const double turns = static_cast<double>(j * kCentre) / static_cast<double>(kPoints);
+    const double degrees =
+        Atan2Quadrant(im, re) * kDegreesPerRadian + 360.0 * (turns - std::floor(turns));
+    const double wrapped = std::remainder(degrees, 360.0);
+    return wrapped == -180.0 ? 180.0 : wrapped;
 }
 
 int32_t Analyse(const float* samples, int32_t n, float dt, int32_t lengthMs, int32_t edgeMs,
                 float* phase, float* frequency, float* harmonics, Style style) {
     const Plan plan = MakePlan(n, dt, lengthMs, edgeMs);
     const int64_t nw = plan.windows;
+    if (!AllFinite(samples, plan.lastSample)) return kNotANumber;
     if (style == Style::kCompare) phase[0] = frequency[0] = harmonics[0] = 0.0f;
 
     std::vector<float> work = ZeroedWork(kPoints + 2);
@@ -101,7 +115,7 @@ int32_t Analyse(const float* samples, int32_t n, float dt, int32_t lengthMs, int
                                 : 100.0 * harmonicSum / (harmonicSum + peakAboveZero);
         }
         frequency[k] = static_cast<float>(static_cast<double>(best) / kPoints / dt);
-        phase[k] = static_cast<float>(style == Style::kCompare ? SignedPhase(re, im)
+        phase[k] = static_cast<float>(style == Style::kCompare ? CentrePhase(re, im, best)
                                                                : FullCirclePhase(re, im));
         harmonics[k] = static_cast<float>(harmonicValue);
     }
@@ -134,6 +148,10 @@ int32_t Guarded(const float* samples, int32_t n, float dt, int32_t lengthMs, int
 
 int64_t AnalysisWindowCount(int32_t n, float dt, int32_t lengthMs) {
     return MakePlan(n, dt, lengthMs, 0).windows;
+}
+
+bool AnalysedSamplesFinite(const float* samples, int32_t n, float dt, int32_t lengthMs) {
+    return AllFinite(samples, MakePlan(n, dt, lengthMs, 0).lastSample);
 }
 
 }  // namespace morvath

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "reference_dft.h"
 #include "synthetic_traces.h"
 
 namespace {
@@ -59,8 +60,8 @@ TEST(CompareTraces, TraceWithItself) {
     const Comparison c = CompareTwo(trace, trace, 1000, 0.001f);
     ASSERT_EQ(c.windows, 20);
     const COMPARERESULT& r = c.result;
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(c.phaseAB[i], 0.0f) << i;
-    EXPECT_NE(c.phaseAB[20], 0.0f);  // the last window keeps B's own phase
+    // Window 20 too holds the difference, not B's own phase.
+    for (int i = 0; i <= 20; ++i) EXPECT_EQ(c.phaseAB[i], 0.0f) << i;
     EXPECT_EQ(c.phaseAB[21], kUntouched);
     EXPECT_FLOAT_EQ(r.StepSeconds, 0.05f);
     EXPECT_EQ(r.PhaseSlopeAB, 0.0f);
@@ -142,6 +143,134 @@ TEST(CompareTraces, DegenerateInputsGiveZeros) {
         EXPECT_EQ(c->freqA[0], 0.0f);
     }
     EXPECT_EQ(shortTrace.phaseAB[1], kUntouched);
+}
+
+// count samples of a sine of f hertz delayed by delay seconds.
+std::vector<float> Tone(int32_t count, double dt, double f, double delay = 0) {
+    std::vector<float> v(count);
+    for (int32_t i = 0; i < count; ++i) {
+        v[i] = static_cast<float>(std::sin(2 * morvath_test::kPi * f * (i * dt - delay)));
+    }
+    return v;
+}
+
+// The shift a phase measurement can give for a delay: the phase difference -360 f delay taken
+// within -180 ... 180, over the frequency of the line the tone is rounded to.
+double ExpectedShiftUs(double f, double delay, double dt) {
+    const double lineHz = std::nearbyint(f * 1024 * dt) / (1024 * dt);
+    return 1e6 * std::remainder(-360.0 * f * delay, 360.0) / (360.0 * lineHz);
+}
+
+TEST(CompareTraces, ShiftOfADelayedToneUpToHalfAPeriod) {
+    // 2 s tones; B delayed against A by up to just under half a period (16.1 ms at 31 Hz).
+    // Beyond half a period the shift is off by a whole period (20 ms at 31 Hz reads +12 ms).
+    const struct {
+        double f, delay, dt;
+    } cases[] = {
+        {31, 0.0032, 0.001}, {31, 0.005, 0.001},  {31, 0.016, 0.001}, {60, 0.002, 0.001},
+        {31, -0.010, 0.001}, {31, 0.0032, 0.002}, {45, 0.011, 0.002}, {31, 0.020, 0.001},
+    };
+    for (const auto& c : cases) {
+        const auto n = static_cast<int32_t>(std::lround(2.0 / c.dt));
+        const std::vector<float> a = Tone(n + 1, c.dt, c.f), b = Tone(n + 1, c.dt, c.f, c.delay);
+        const Comparison r = CompareTwo(a, b, n, static_cast<float>(c.dt));
+        ASSERT_EQ(r.windows, 40);
+        const double expected = ExpectedShiftUs(c.f, c.delay, c.dt);
+        EXPECT_NEAR(r.result.ShiftBUs, expected, 2e-3 * std::fabs(expected) + 2)
+            << c.f << " Hz, " << c.delay * 1e3 << " ms";
+        if (std::fabs(c.delay * c.f) < 0.5) {  // within half a period: the delay itself
+            EXPECT_NEAR(r.result.ShiftBUs, -1e6 * c.delay, 0.017 * 1e6 * std::fabs(c.delay));
+        }
+        const double degrees = std::remainder(-360.0 * c.f * c.delay, 360.0);
+        EXPECT_NEAR(r.result.PhaseInterceptAB, degrees, 0.5) << c.f << " Hz";
+        EXPECT_NEAR(r.result.PhaseSlopeAB, 0.0, 0.01) << c.f << " Hz";
+        for (int k = 7; k <= 33; ++k) {  // the fitted windows
+            ASSERT_NEAR(morvath_test::AngleBetween(r.phaseAB[k], degrees), 0.0, 0.5)
+                << c.f << " Hz, window " << k;
+        }
+    }
+}
+
+TEST(CompareTraces, ReversedSensorIsHalfATurn) {
+    // B = -A: a phase difference of 180 degrees in every window, for a tone and a sweep.
+    const std::vector<float> tone = Tone(2001, 0.001, 31), sweep = SweepDelayed(0);
+    for (const std::vector<float>* a : {&tone, &sweep}) {
+        std::vector<float> b = *a;
+        for (float& v : b) v = -v;
+        const auto n = static_cast<int32_t>(a->size()) - 1;
+        const Comparison r = CompareTwo(*a, b, n, kDt);
+        for (int k = 1; k <= r.windows; ++k) {
+            if (r.freqA[k] > 0) {  // a window holding data
+                ASSERT_NEAR(std::fabs(r.phaseAB[k]), 180.0, 0.5) << "window " << k;
+            }
+        }
+        EXPECT_NEAR(std::fabs(r.result.PhaseInterceptAB), 180.0, 0.5);
+        EXPECT_NEAR(r.result.PhaseSlopeAB, 0.0, 0.01);
+    }
+}
+
+TEST(CompareTraces, IdenticalTracesWithFewWindows) {
+    // One, two and three windows: no shift, no phase difference, and a drift only from two
+    // windows on (one window gives a flat line through its frequency).
+    for (int32_t n : {50, 100, 150}) {
+        const std::vector<float> a = Tone(n + 1, 0.001, 31.25);
+        const Comparison two = CompareTwo(a, a, n, 0.001f);
+        const Comparison three = CompareThree(a, a, a, n, 0.001f);
+        ASSERT_EQ(two.windows, n / 50);
+        for (const Comparison* c : {&two, &three}) {
+            EXPECT_EQ(c->result.ShiftBUs, 0.0f) << n;
+            EXPECT_EQ(c->result.PhaseInterceptAB, 0.0f) << n;
+            for (int k = 0; k <= c->windows; ++k) EXPECT_EQ(c->phaseAB[k], 0.0f) << k;
+        }
+        EXPECT_EQ(three.result.ShiftCUs, 0.0f) << n;
+        if (n == 50) {
+            EXPECT_EQ(two.result.FreqDriftA, 0.0f);
+            EXPECT_EQ(two.result.FreqStartA, two.freqA[1]);
+            EXPECT_EQ(two.result.FreqEndA, two.freqA[1]);
+        }
+    }
+}
+
+TEST(CompareTraces, ClearedEdgesTakeNoPartInTheFits) {
+    // The 4 s sweep with B 500 us late: however many windows edgeMs clears, the shift, the
+    // drift and the frequency line stay those of the sweep.
+    const std::vector<float> a = SweepDelayed(0), b = SweepDelayed(0.0005);
+    for (int32_t edgeMs : {0, 300, 400, 600, 1000, 1500}) {
+        const Comparison c = CompareTwo(a, b, kN, kDt, 0, edgeMs);
+        ASSERT_EQ(c.windows, 80);
+        const COMPARERESULT& r = c.result;
+        EXPECT_NEAR(r.ShiftBUs, -500.0, 5.0) << edgeMs;
+        EXPECT_NEAR(r.FreqDriftA, 17.5, 0.3) << edgeMs;
+        EXPECT_NEAR(r.FreqStartA, 10.0, 1.0) << edgeMs;
+        EXPECT_NEAR(r.FreqEndA, 80.0, 1.0) << edgeMs;
+        const int edge = static_cast<int>(std::nearbyint(edgeMs / 50.0));
+        if (edge > 0) {
+            EXPECT_EQ(c.phaseAB[edge], 0.0f) << edgeMs;
+            EXPECT_EQ(c.phaseAB[80 - edge], 0.0f) << edgeMs;
+        }
+    }
+    // On 2 s, edges of 400 and 600 ms reach into the windows the line is fitted over.
+    const std::vector<float> shortA = Sweep(2001, kDt, 10, 80, 4.0),
+                             shortB = Sweep(2001, kDt, 10, 80, 4.0, 0.0005);
+    for (int32_t edgeMs : {400, 600}) {
+        EXPECT_NEAR(CompareTwo(shortA, shortB, 2000, kDt, 0, edgeMs).result.ShiftBUs, -500.0, 10.0)
+            << edgeMs;
+    }
+}
+
+TEST(CompareTraces, SampleThatIsNotANumberWritesNothing) {
+    const std::vector<float> a = SweepDelayed(0);
+    std::vector<float> b = SweepDelayed(0.0005);
+    b[2000] = NAN;
+    const Comparison two = CompareTwo(a, b, kN, kDt);
+    const Comparison three = CompareThree(a, a, b, kN, kDt);
+    for (const Comparison* c : {&two, &three}) {
+        EXPECT_EQ(c->windows, -1);
+        EXPECT_EQ(c->freqA, std::vector<float>(200, kUntouched));
+        EXPECT_EQ(c->phaseAB, std::vector<float>(200, kUntouched));
+        EXPECT_EQ(c->result.StepSeconds, kUntouched);
+        EXPECT_EQ(c->result.ShiftBUs, kUntouched);
+    }
 }
 
 }  // namespace

@@ -48,14 +48,36 @@ TEST(GetIpfd, ToneAt125HzEvery50Samples) {
         }
     }
 
-    // The comparisons' variant: signed principal phase, and element 0 set.
+    // The comparisons' variant: four-quadrant phase at the window centre, where the cosine's
+    // phase is 360 * 125 Hz * 50 ms * (k-1) = 90 (k-1) degrees; element 0 set.
     const Analysis c = AnalyseTrace(GETIPFDCOMPARE, tone, 1000, 0.001f);
     ASSERT_EQ(c.windows, 20);
     EXPECT_EQ(c.frequency[0], 0.0f);
     EXPECT_EQ(c.phase[0], 0.0f);
     for (int k = 2; k <= 20; ++k) {
-        EXPECT_NEAR(c.phase[k], k % 2 == 0 ? -45.0 : 45.0, 0.5) << k;
+        EXPECT_NEAR(std::remainder(c.phase[k] - 90.0 * (k - 1), 360.0), 0.0, 0.5) << k;
+        EXPECT_GT(c.phase[k], -180.0f);
+        EXPECT_LE(c.phase[k], 180.0f);
         EXPECT_EQ(c.frequency[k], a.frequency[k]);
+    }
+}
+
+TEST(GetIpfd, PhaseOriginIs511SamplesBeforeTheCentre) {
+    // A cosine on line j (f = j/(1024 dt)) with phase p at the centre c of a window reads
+    // p - 360 f 511 dt there, modulo 360 (the documented origin), for several lines.
+    const float dt = 0.002f;
+    for (int line : {30, 45, 77}) {
+        const double f = line / (1024.0 * dt), p = 0.7;
+        // Phase p at sample 500, the centre of window 21 (step 25 samples).
+        std::vector<float> trace(1001);
+        for (int i = 0; i <= 1000; ++i) {
+            trace[i] = static_cast<float>(std::cos(2 * morvath_test::kPi * f * (i - 500) * dt + p));
+        }
+        const Analysis a = AnalyseTrace(GETIPFD, trace, 1000, dt);
+        ASSERT_EQ(a.windows, 40);
+        EXPECT_FLOAT_EQ(a.frequency[21], static_cast<float>(f)) << line;
+        const double expected = p * 180 / morvath_test::kPi - 360.0 * f * 511 * dt;
+        EXPECT_NEAR(std::remainder(a.phase[21] - expected, 360.0), 0.0, 0.05) << line;
     }
 }
 
@@ -109,6 +131,23 @@ TEST(GetIpfd, LengthPastTheTraceReadsOnlyTheTrace) {
         } else {  // the tone's end only, never the 250 Hz past it
             EXPECT_GT(a.frequency[k], 100.0f) << k;
             EXPECT_LT(a.frequency[k], 150.0f) << k;
+        }
+    }
+}
+
+TEST(GetIpfd, SampleThatIsNotANumberWritesNothing) {
+    for (Analyser analyse : {Analyser{GETIPFD}, Analyser{GETIPFDCOMPARE}}) {
+        std::vector<float> tone = Cosine(1002, 0.001, 125);
+        tone[1001] = NAN;  // past n: never read
+        EXPECT_EQ(AnalyseTrace(analyse, tone, 1000, 0.001f).windows, 20);
+        for (int at : {0, 500, 1000}) {
+            std::vector<float> bad = tone;
+            bad[at] = at == 500 ? INFINITY : NAN;
+            const Analysis a = AnalyseTrace(analyse, bad, 1000, 0.001f);
+            EXPECT_EQ(a.windows, -1) << at;
+            EXPECT_EQ(a.frequency, std::vector<float>(64, -1)) << at;
+            EXPECT_EQ(a.phase, std::vector<float>(64, -1)) << at;
+            EXPECT_EQ(a.harmonics, std::vector<float>(64, -1)) << at;
         }
     }
 }
