@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <morvath.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -20,6 +21,11 @@ TEST(LinLeastSquares, FitsAndDegenerateCases) {
         {"equal x", {4, 4, 4}, {1, 2, 3}, -1, 0, 0},
         {"one point", {1}, {7}, -1, 0, 0},
         {"no points", {}, {}, -1, 0, 0},
+        // A point that is not a number is no point on a line: refused, not a NaN slope.
+        {"NaN y", {0, 1, 2}, {1, NAN, 5}, -1, 0, 0},
+        {"NaN x", {0, NAN, 2}, {1, 3, 5}, -1, 0, 0},
+        {"infinite y", {0, 1, 2}, {1, 3, INFINITY}, -1, 0, 0},
+        {"slope past the float range", {0, 1e-30f}, {0, 3e38f}, -1, 0, 0},
     };
     for (const FitCase& c : cases) {
         float slope = 99, intercept = 99;
