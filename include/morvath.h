@@ -119,8 +119,8 @@ MORVATH_API int32_t DOHILBERT(const float* samples, float* result, const int32_t
    - 128 samples hold few periods of a low frequency: below about 20 Hz at 1 ms (10 Hz at
      2 ms, 40 Hz at 0.5 ms) the window's main lobe reaches zero frequency, the peak is
      pulled off its line (a 10 Hz tone at 1 ms reads up to 0.7 Hz off, a 5 Hz tone reads 0)
-     and the harmonic value means nothing (it reaches 25% on a pure tone). The first and last windows reach past
-     the trace's ends and see only part of it.
+     and the harmonic value means nothing (it reaches 25% on a pure tone). The first and
+     last windows reach past the trace's ends and see only part of it.
    - The phase is measured from the start of the transform, 511 samples before the window
      centre c (sample c-511), not from c: a cosine of frequency f with phase p at sample c
      reads p - 360*f*511*dt (modulo 360) on its line.
