@@ -48,8 +48,8 @@ void CheckRecord(const LoadedFile& f, std::size_t fileSize, bool meanRemoved) {
     FUZZ_CHECK(f.FileLoaded, "a loaded record without FileLoaded");
     FUZZ_CHECK(f.TraceCount >= 1 && f.SamplesPerTrace >= 1,
                std::to_string(f.TraceCount) + " traces of " + std::to_string(f.SamplesPerTrace));
-    FUZZ_CHECK(f.HeaderLayout == 0 || f.HeaderLayout == 1 || f.HeaderLayout == 77,
-               "layout " + std::to_string(f.HeaderLayout));
+    FUZZ_CHECK(f.Layout().Number() == 0 || f.Layout().Number() == 1 || f.Layout().Number() == 77,
+               "layout " + std::to_string(f.Layout().Number()));
     FUZZ_CHECK(std::isfinite(f.SampleInterval) && f.SampleInterval > 0, "no sample interval");
     FUZZ_CHECK(f.SeisTraceCount >= 0 && f.AuxTraceCount >= 0 &&
                    std::int64_t{f.SeisTraceCount} + f.AuxTraceCount <= f.TraceCount,
@@ -117,7 +117,7 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
                    "a rejected file without a one-line reason");
         return;
     }
-    const bool meanRemoved = options.RemoveMean && current.HeaderLayout == 0;
+    const bool meanRemoved = options.RemoveMean && current.Layout().Number() == 0;
     CheckRecord(current, size, meanRemoved);
     FUZZ_CHECK(sink.progressTotal == current.TraceCount, "progress over the wrong total");
     FUZZ_CHECK(

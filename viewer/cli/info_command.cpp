@@ -6,9 +6,10 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "loader/header_records.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
+#include "loader/header_records.h"
+#include "loader/record_layout.h"
 
 namespace varnel::cli {
 namespace {
@@ -19,19 +20,10 @@ struct InfoOptions {
 };
 
 // The file number, from block 2's expanded number when block 1 holds FFFF.
-double FileNumber(const LoadResult& r) {
-    if (FieldText(r.Headers.Gh1.FileNumber) == "FFFF")
-        return TextValue(r.Headers.Gh2.ExpandedFileNumber);
-    return TextValue(r.File.FileNumberText);
-}
-
-// The record length the general headers state, in milliseconds.
-double RecordLengthMs(const LoadResult& r) {
-    const GH1REC& gh1 = r.Headers.Gh1;
-    if (r.File.HeaderLayout == 1) return TextValue(gh1.RecordLength) * 102.4;
-    if (FieldText(gh1.ManufacturerCode) == "77")  // block 2 counts sample intervals
-        return TextValue(r.Headers.Gh2.ExtRecordLengthHex) * r.File.SampleInterval;
-    return TextValue(r.Headers.Gh2.ExtRecordLength);
+double FileNumber(const LoadedFile& f) {
+    if (FieldText(f.Headers.Gh1.FileNumber) == "FFFF")
+        return TextValue(f.Headers.Gh2.ExpandedFileNumber);
+    return TextValue(f.FileNumberText);
 }
 
 // Whole numbers as JSON integers, others as floating point.
@@ -43,11 +35,11 @@ nlohmann::ordered_json Number(double v) {
 
 nlohmann::ordered_json InfoJson(const std::string& path, const LoadResult& r) {
     const LoadedFile& f = r.File;
-    const GH1REC& gh1 = r.Headers.Gh1;
+    const GH1REC& gh1 = f.Headers.Gh1;
     nlohmann::ordered_json j;
     j["file"] = path;
-    j["layout"] = f.HeaderLayout;
-    j["file_number"] = Number(FileNumber(r));
+    j["layout"] = f.Layout().Number();
+    j["file_number"] = Number(FileNumber(f));
     j["manufacturer_code"] = f.ManufacturerNumber;
     j["manufacturer_name"] = ShownText(FieldText(gh1.ManufacturerName));
     j["recorder_model"] = ShownText(FieldText(gh1.RecorderModel));
@@ -55,7 +47,7 @@ nlohmann::ordered_json InfoJson(const std::string& path, const LoadResult& r) {
     j["format_text"] = ShownText(FieldText(gh1.FormatText));
     j["sample_interval_ms"] = Number(f.SampleInterval);
     j["samples_per_trace"] = f.SamplesPerTrace;
-    j["record_length_ms"] = Number(RecordLengthMs(r));
+    j["record_length_ms"] = Number(f.Layout().RecordLengthMs(f.Headers, f.SampleInterval));
     j["trace_count"] = f.TraceCount;
     j["seis_trace_count"] = f.SeisTraceCount;
     j["aux_trace_count"] = f.AuxTraceCount;

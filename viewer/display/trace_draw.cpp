@@ -121,9 +121,10 @@ void DRAWTRACEAGC(DisplayContext& ctx, std::int32_t trace, float scale) {
     DrawTraceWithGain(ctx, trace, scale, GainModeOf(kAgc));
 }
 
-std::int32_t TimingLineStep(std::int32_t samples, float sampleIntervalMs, std::int32_t layout) {
+std::int32_t TimingLineStep(std::int32_t samples, float sampleIntervalMs,
+                            const RecordLayout& layout) {
     if (!(sampleIntervalMs > 0) || !std::isfinite(sampleIntervalMs)) return 0;
-    const float stepMs = (samples < 1000 || layout == 77) ? 100.0f : 1000.0f;
+    const float stepMs = layout.TimingLineMs(samples);
     const double k = std::nearbyint(stepMs / sampleIntervalMs);
     if (!(k >= 1)) return 1;  // an interval above twice the step: a line on every sample
     // A step beyond the trace draws only the zero line.
@@ -141,7 +142,7 @@ void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
 
     const std::int32_t ns = f.SamplesPerTrace;
     const float si = f.SampleInterval;
-    const std::int32_t k = TimingLineStep(ns, si, f.HeaderLayout);
+    const std::int32_t k = TimingLineStep(ns, si, f.Layout());
     const std::int64_t step = k > 0 ? k : std::int64_t{ns} + 1;
     for (std::int64_t s = 0; s <= ns; s += step) {
         const float y = (si * static_cast<float>(s) / p.SecondsPerInch) / 1000.0f;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "display/page_state.h"
+#include "loader/record_layout.h"
 
 namespace varnel {
 
@@ -23,10 +24,11 @@ void DRAWTRACEAGC(DisplayContext& ctx, std::int32_t trace, float scale);
 // PageFirstTrace..PageLastTrace. `offset` is unused (every caller passes 0).
 void DRAWHEADER(DisplayContext& ctx, std::int32_t offset = 0);
 
-// The timing-line step in samples: 100 ms lines below 1000 samples or for layout 77,
-// else 1000 ms, divided by the interval to the nearest integer (halves to even), and at
-// least one sample; beyond the trace it is NS + 1. 0 when the interval is unusable (only
-// the zero line is drawn).
-std::int32_t TimingLineStep(std::int32_t samples, float sampleIntervalMs, std::int32_t layout);
+// The timing-line step in samples: the layout's spacing for the trace length (100 ms below
+// 1000 samples, else 1000 ms, unless the layout says otherwise) divided by the interval to
+// the nearest integer (halves to even), and at least one sample; beyond the trace it is
+// NS + 1. 0 when the interval is unusable (only the zero line is drawn).
+std::int32_t TimingLineStep(std::int32_t samples, float sampleIntervalMs,
+                            const RecordLayout& layout);
 
 }  // namespace varnel

@@ -6,11 +6,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fields/record_field.h"
+
 namespace varnel {
+
+struct LoadedFile;
 
 // A decoded field's text for showing: trailing blanks and NULs removed, other bytes outside
 // printable ASCII shown as '.'.
@@ -27,6 +32,10 @@ struct ShownRecord {
     std::vector<ShownField> Fields;
 };
 
+// A decoded record shown field by field, its fields named by `fields`.
+ShownRecord ShowRecord(std::string label, const char* type, const void* rec,
+                       std::span<const RecordFieldInfo> fields);
+
 class HeaderRecords {
   public:
     HeaderRecords();
@@ -38,6 +47,11 @@ class HeaderRecords {
     // `error`, when the file cannot be opened or its headers cannot be used. The file stays
     // open for the trace records.
     bool Open(const std::string& path, std::string& error);
+    // The same for a record the loader has read from `path`: its decoded headers are used
+    // as they are, and the file is read again only for the extended, external and trace
+    // headers. False, with the reason in `error`, when the file cannot be opened or is no
+    // longer the size it was when loaded.
+    bool Open(const std::string& path, const LoadedFile& loaded, std::string& error);
     // After a failed Open: true when the file was read but its headers were rejected,
     // false when the file itself could not be opened.
     bool Rejected() const { return rejected_; }
@@ -53,6 +67,9 @@ class HeaderRecords {
 
   private:
     struct State;
+    void Reset();
+    void Show(std::unique_ptr<State> s);
+
     std::unique_ptr<State> s_;
     std::vector<ShownRecord> fileRecords_;
     bool rejected_ = false;

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "fields/text_rules.h"
 #include "loader/load_steps.h"
 #include "loader/loader.h"
 #include "loader/record_file.h"
-#include "fields/text_rules.h"
 #include "varnel/helpers.h"
 
 namespace varnel {
@@ -20,7 +20,7 @@ LoadResult LoadRecord(const std::string& path, const LoadOptions& options, LoadS
         return result;
     }
     LoadedFile& file = result.File;
-    RecordHeaders& headers = result.Headers;
+    RecordHeaders& headers = file.Headers;
     std::int64_t position = READFILE(in, file, headers, sink, result.Error);
     if (position < 0 || READTRACES(in, position, file, headers, options, sink, result.Error) != 0) {
         result.File = LoadedFile{};

@@ -11,18 +11,20 @@
 
 namespace varnel {
 
-// SEGDDECODEGH1 statuses the loader treats specially.
-inline constexpr std::int32_t kVqc88Status = 1;
-inline constexpr std::int32_t kRecordTypeStatus = -4;
-
 // A count read back from a decoded field, as a whole number the loader can compare with
 // the file's size: NaN and negatives give 0; huge or infinite values (TextValue reads BCD
 // digit texts such as "1E30" as numbers) give kHugeCount, which every size check rejects.
 inline constexpr std::int64_t kHugeCount = std::int64_t{1} << 50;
 std::int64_t HeaderCount(double value);
+// The same count held at INT32_MAX.
+std::int32_t HeaderInt32(double value);
 
 // "The file ends <where>: it has N bytes, M are needed".
 std::string FileEndsMessage(std::int64_t fileSize, const std::string& where, std::int64_t needed);
+
+// Rejects the file being loaded: the one-line reason goes to `error` and is shown. Always
+// false, so a step ends with `return Reject(...)`.
+bool Reject(LoadSink& sink, std::string& error, const std::string& reason);
 
 // Shows a non-fatal notice and keeps it with the loaded file.
 void LoadWarning(LoadedFile& file, LoadSink& sink, const std::string& text);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "loader/record_headers.h"
+#include "loader/record_layout.h"
+
 namespace varnel {
 
 // One trace's index entry; field order as the loader fills and sorting carries them.
@@ -27,6 +30,9 @@ struct TRACEINFO {
     float SpareValue3 = 0;
     std::int32_t SpareInt3 = 0;
     float PeakAmplitude = 0;
+    // The trace's 1-based place in the file. Sorting moves the entry with its samples, so
+    // this is what finds the trace's own headers in the file afterwards.
+    std::int32_t FileTrace = 0;
 
     bool IsSeismic() const { return Kind[0] == 'S'; }
 };
@@ -39,8 +45,12 @@ struct TRACEGROUP {
 };
 
 struct LoadedFile {
-    std::int32_t HeaderLayout = 0;  // 0, 1 or 77
-    float SampleInterval = 0;       // milliseconds
+    // How the record is laid out and which rules it follows (loader/record_layout.h): set by
+    // the header walk; before that, the common SEG-D layout.
+    const RecordLayout& Layout() const;
+    void SetLayout(const RecordLayout& layout) { layout_ = &layout; }
+
+    float SampleInterval = 0;  // milliseconds
     std::int32_t SamplesPerTrace = 0;
     std::int32_t TraceCount = 0;
     std::int32_t SeisTraceCount = 0;
@@ -60,6 +70,10 @@ struct LoadedFile {
     // Decoder notices and loader warnings met while loading, in order.
     std::vector<std::string> Warnings;
 
+    // The decoded header part and where the traces lie in the file.
+    RecordHeaders Headers;
+    TraceGeometry Traces;
+
     bool FileLoaded = false;
 
     std::size_t Rows() const { return static_cast<std::size_t>(SamplesPerTrace) + 1; }
@@ -70,6 +84,9 @@ struct LoadedFile {
     std::int32_t GroupCount() const {
         return TraceGroups.empty() ? 0 : static_cast<std::int32_t>(TraceGroups.size()) - 1;
     }
+
+  private:
+    const RecordLayout* layout_ = nullptr;
 };
 
 }  // namespace varnel

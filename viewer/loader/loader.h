@@ -28,7 +28,7 @@ namespace varnel {
 class RecordFile;
 
 struct LoadOptions {
-    bool RemoveMean = false;  // subtract each trace's mean (standard layout only)
+    bool RemoveMean = false;  // subtract each trace's mean (layouts whose traces carry receivers)
 };
 
 // What a load shows while it runs. Every member has a do-nothing default, so a sink
@@ -54,31 +54,10 @@ struct CollectingSink : LoadSink {
     void Message(const std::string& text) override { Messages.push_back(text); }
 };
 
-// How the samples are stored: IEEE singles (8058), 24-bit or 32-bit two's-complement
-// integers (8036, 8038); any other format code is read as IEEE singles, with a warning.
-enum class SampleFormat { kIeee, kInt24, kInt32, kOther };
-
-// Everything READFILE learns from the header part of a record.
-struct RecordHeaders {
-    GH1REC Gh1{};
-    GH2REC Gh2{};             // layouts 0 and 77
-    std::vector<GH3REC> Gh3;  // every block after block 2, in file order
-    std::vector<SCANTYPEREC> ChannelSets;
-    std::int64_t ExtendedHeaderOffset = 0;  // 0-based file offsets and sizes in bytes
-    std::int64_t ExtendedHeaderBytes = 0;
-    std::int64_t ExternalHeaderOffset = 0;
-    std::int64_t ExternalHeaderBytes = 0;
-    std::int64_t FirstTraceOffset = 0;  // first byte of the first trace header
-    std::int64_t FileSize = 0;
-    SampleFormat Format = SampleFormat::kIeee;
-    std::int32_t BytesPerSample = 4;  // 3 for format 8036
-};
-
 struct LoadResult {
     bool Loaded = false;
-    std::string Error;      // why the file was rejected (one line); empty when loaded
-    LoadedFile File;        // the new record when Loaded (FileLoaded set)
-    RecordHeaders Headers;  // the decoded header part, when loaded
+    std::string Error;  // why the file was rejected (one line); empty when loaded
+    LoadedFile File;    // the new record when Loaded (FileLoaded set), with its headers
 };
 
 // Reads the record at `path` completely. Never throws for bad input.
@@ -121,14 +100,6 @@ ReceiverLineList ReceiverLines(const LoadedFile& file);
 // through `sink` and stored in `error`).
 std::int64_t READFILE(RecordFile& in, LoadedFile& file, RecordHeaders& headers, LoadSink& sink,
                       std::string& error);
-
-// Where the traces lie: every trace has the same size (header, the first trace's count of
-// extension blocks, samples).
-struct TraceGeometry {
-    std::int64_t FirstTraceOffset = 0;  // 0-based
-    std::int64_t HeadBytes = 20;        // trace header and extension blocks
-    std::int64_t TraceBytes = 0;        // ... and the samples
-};
 
 // Fixes the trace geometry from the first trace's header and checks it against the file's
 // size: sets `file`'s TraceExtensionBlocks (and SamplesPerTrace when extension block 1

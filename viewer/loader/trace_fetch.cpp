@@ -1,9 +1,8 @@
-// READTRACES and GETNEXTTRACE: every trace of a record into the trace store.
-//
-// All traces of a record have the same size (trace header, the first trace's count of
-// extension blocks, the samples), so the file is read in large runs of whole traces into
-// one staging buffer and each trace is converted from there straight into its column of
-// the store: one pass over the file, no per-trace reads, no second copy of the samples.
+// READTRACES and GETNEXTTRACE: every trace of a record into the trace store. The record's
+// layout says whether the trace headers carry extension blocks and reads each trace's index
+// entry and samples (record_layout.h).
+#include "loader/trace_fetch.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -13,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "recorders/io_system_two.h"
-#include "recorders/sercel408_blocks.h"
+#include "fields/header_block.h"
+#include "fields/text_rules.h"
 #include "loader/load_steps.h"
 #include "loader/loader.h"
-#include "fields/record_field.h"
 #include "loader/record_file.h"
+#include "loader/record_layout.h"
+#include "recorders/sercel408_blocks.h"
 #include "segd/sample_convert.h"
 #include "segd/segd_decoders.h"
-#include "fields/text_rules.h"
 #include "varnel/segd.h"
 
 #ifndef MADV_POPULATE_WRITE
@@ -31,14 +30,8 @@
 namespace varnel {
 namespace {
 
-constexpr std::int64_t kTraceHeaderBytes = 20;
-constexpr std::int64_t kBlockBytes = 32;
 constexpr std::int64_t kRunBytes = std::int64_t{1} << 20;  // one staging read
 constexpr std::int32_t kProgressEvery = 10;
-
-std::int32_t ToInt32(double value) {
-    return static_cast<std::int32_t>(std::min<std::int64_t>(HeaderCount(value), INT32_MAX));
-}
 
 void Divide(float* x, std::size_t n, float divisor) {
     for (std::size_t i = 0; i < n; ++i) x[i] /= divisor;
@@ -54,11 +47,7 @@ class TracePlan {
     bool Run(std::int64_t position, TraceGeometry& g);
 
   private:
-    bool Reject(const std::string& reason) {
-        error_ = reason;
-        sink_.Message(reason);
-        return false;
-    }
+    bool Reject(const std::string& reason) { return varnel::Reject(sink_, error_, reason); }
     std::int64_t TraceBytes(std::int64_t samples) const {
         return headBytes_ + samples * h_.BytesPerSample;
     }
@@ -75,8 +64,9 @@ class TracePlan {
 // Some recorders write one more sample per trace than the record length gives and say so
 // in extension block 1. That count wins only when the file's size bears it out.
 void TracePlan::UseBlock1SampleCount(std::int64_t first, std::int64_t available) {
-    std::uint8_t block[kBlockBytes];
-    if (in_.ReadAt(first + kTraceHeaderBytes, block, kBlockBytes) != kBlockBytes) return;
+    std::uint8_t block[kHeaderBlockBytes];
+    if (in_.ReadAt(first + kTraceHeaderBytes, block, kHeaderBlockBytes) != kHeaderBlockBytes)
+        return;
     TRACEEXT408B1REC b1{};
     Decode408Block1(block, b1);
     const std::int64_t stated = HeaderCount(TextValue(b1.SamplesPerTrace));
@@ -94,15 +84,16 @@ void TracePlan::UseBlock1SampleCount(std::int64_t first, std::int64_t available)
 bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
     const std::int64_t first = position - 1;
     const std::int64_t available = in_.Size() - first;
-    if (file_.HeaderLayout == 0) {
+    if (file_.Layout().TracesCarryExtensionBlocks()) {
         std::uint8_t header[kTraceHeaderBytes];
         if (in_.ReadAt(first, header, kTraceHeaderBytes) != kTraceHeaderBytes)
             return Reject(FileEndsMessage(in_.Size(), "before the first trace header",
                                           first + kTraceHeaderBytes));
         DEMUXTRACEREC th{};
         DecodeDemuxTraceHeader(header, th);
-        file_.TraceExtensionBlocks = ToInt32(TextValue(th.ExtensionCount));
-        headBytes_ = kTraceHeaderBytes + kBlockBytes * file_.TraceExtensionBlocks;
+        file_.TraceExtensionBlocks = HeaderInt32(TextValue(th.ExtensionCount));
+        headBytes_ =
+            kTraceHeaderBytes + std::int64_t{kHeaderBlockBytes} * file_.TraceExtensionBlocks;
         if (file_.TraceExtensionBlocks > 0) UseBlock1SampleCount(first, available);
     }
 
@@ -129,33 +120,7 @@ bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
     return true;
 }
 
-class TraceFetch {
-  public:
-    TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
-               const LoadOptions& options, const TraceGeometry& geometry)
-        : in_(in), file_(file), h_(headers), options_(options), g_(geometry) {}
-
-    // Sizes the trace store and the staging run; false when memory cannot be had.
-    bool Allocate();
-    void Fetch(std::int32_t t, std::int64_t& position);
-
-  private:
-    const std::uint8_t* Take(std::int64_t offset, std::int64_t& got);
-    void Convert(const std::uint8_t* src, std::size_t count, float* dst, bool normalise,
-                 float factor) const;
-    void FetchStandard(std::int32_t t, const std::uint8_t* p, std::size_t count);
-    void FetchIoSystemTwo(std::int32_t t, const std::uint8_t* p, std::size_t count);
-
-    RecordFile& in_;
-    LoadedFile& file_;
-    const RecordHeaders& h_;
-    const LoadOptions& options_;
-    const TraceGeometry& g_;
-    std::int64_t areaEnd_ = 0;  // end of the trace area within the file (0-based)
-    std::vector<std::uint8_t> run_;
-    std::int64_t runStart_ = 0;
-    std::int64_t runLength_ = 0;
-};
+}  // namespace
 
 bool TraceFetch::Allocate() {
     const std::int64_t traces = file_.TraceCount;
@@ -190,7 +155,7 @@ const std::uint8_t* TraceFetch::Take(std::int64_t offset, std::int64_t& got) {
 }
 
 void TraceFetch::Convert(const std::uint8_t* src, std::size_t count, float* dst, bool normalise,
-                         float factor) const {
+                         float divisor) const {
     const auto n = static_cast<std::int32_t>(count);
     switch (h_.Format) {
         case SampleFormat::kInt24:
@@ -202,7 +167,7 @@ void TraceFetch::Convert(const std::uint8_t* src, std::size_t count, float* dst,
         case SampleFormat::kIeee:
         case SampleFormat::kOther:
             if (!normalise) {
-                ARRAYBIGSINGLETOLITTLEFIXED(src, &n, dst, &factor);
+                ARRAYBIGSINGLETOLITTLEFIXED(src, &n, dst, &divisor);
                 return;
             }
             arraybigsingletolittle(src, &n, dst);
@@ -210,73 +175,8 @@ void TraceFetch::Convert(const std::uint8_t* src, std::size_t count, float* dst,
     }
     // Normalising divides by the finite peak, so one infinite sample cannot flatten the
     // trace; an all-zero trace stays zero.
-    const float divisor = normalise ? MAXARRAY(dst, n) : factor;
-    if (divisor != 0 && divisor != 1) Divide(dst, count, divisor);
-}
-
-void TraceFetch::FetchStandard(std::int32_t t, const std::uint8_t* p, std::size_t count) {
-    TRACEINFO& info = file_.TraceInfo[static_cast<std::size_t>(t)];
-    DEMUXTRACEREC th{};
-    DecodeDemuxTraceHeader(p, th);
-    const double set = TextValue(th.ChannelSet);
-    info.HeaderTraceNumber = ToInt32(TextValue(th.TraceNumber));
-
-    float factor = 1;
-    const std::int32_t blocks = file_.TraceExtensionBlocks;
-    if (blocks > 0) {
-        const std::uint8_t* b = p + kTraceHeaderBytes;
-        TRACEEXT408B1REC b1{};
-        Decode408Block1(b, b1);
-        info.LineNumber = static_cast<float>(IsExtendedMarker(b) ? ExtendedReceiverNumber(b + 10)
-                                                                 : TextValue(b1.ReceiverLine));
-        info.PointNumber = static_cast<float>(
-            IsExtendedMarker(b + 3) ? ExtendedReceiverNumber(b + 15) : TextValue(b1.ReceiverPoint));
-        std::string sensor(FieldText(b1.SensorTypeCode));
-        std::erase(sensor, ' ');
-        SetField(info.SensorText, sensor);
-        if (file_.ManufacturerNumber == 13 && blocks == 7) {
-            TRACEEXT408B7REC b7{};
-            Decode408Block7(b + kBlockBytes * 6, b7);
-            factor = Sercel408SampleScale(b7);
-            if (factor == 0) factor = 1;
-        }
-    }
-
-    const bool seismic =
-        set >= 1 && set <= 63 && ((file_.SeisChannelSets >> (static_cast<int>(set) - 1)) & 1) != 0;
-    SetField(info.Kind, seismic ? "Seis" : "Aux");
-
-    float* column = file_.Trace(t);
-    Convert(p + g_.HeadBytes, count, column, !seismic, factor);
-
-    const std::size_t rows = file_.Rows();
-    info.PeakAmplitude = MAXARRAY(column, static_cast<std::int32_t>(rows));
-    if (options_.RemoveMean) {
-        // The extra row holds 0, so this is the mean of the samples; bad samples count as 0.
-        double sum = 0;
-        for (std::size_t s = 0; s < rows; ++s)
-            if (std::isfinite(column[s])) sum += column[s];
-        const auto mean = static_cast<float>(sum / file_.SamplesPerTrace);
-        for (std::size_t s = 0; s < rows; ++s) column[s] -= mean;
-    }
-    info.ChannelNumber = t;
-}
-
-void TraceFetch::FetchIoSystemTwo(std::int32_t t, const std::uint8_t* p, std::size_t count) {
-    TRACEINFO& info = file_.TraceInfo[static_cast<std::size_t>(t)];
-    IO2DEMUXTRACEREC th{};
-    DecodeIo2DemuxTrace(Io2TraceHeader(p, kTraceHeaderBytes), th);
-    float* column = file_.Trace(t);
-    Convert(p + g_.HeadBytes, count, column, false, 1);
-    info.HeaderTraceNumber = t;
-    info.LineNumber = 0;
-    info.PointNumber = static_cast<float>(t);
-    info.IndexCopy = t;
-    SetField(info.Kind, "Seis");
-    SetField(info.SensorText, FieldText(th.SensorTypeText));
-    info.ChannelNumber = t;
-    info.ScaleUsed = 1;
-    info.PeakAmplitude = MAXARRAY(column, static_cast<std::int32_t>(file_.Rows()));
+    const float by = normalise ? MAXARRAY(dst, n) : divisor;
+    if (by != 0 && by != 1) Divide(dst, count, by);
 }
 
 // GETNEXTTRACE: trace t from the 1-based position, which moves past the trace.
@@ -284,16 +184,12 @@ void TraceFetch::Fetch(std::int32_t t, std::int64_t& position) {
     std::int64_t got = 0;
     const std::uint8_t* p = Take(position - 1, got);
     position += g_.TraceBytes;
+    file_.TraceInfo[static_cast<std::size_t>(t)].FileTrace = t;
     if (got < g_.HeadBytes) return;  // the file shrank while loading: the column stays zero
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(file_.SamplesPerTrace, (got - g_.HeadBytes) / h_.BytesPerSample));
-    if (file_.HeaderLayout == 0)
-        FetchStandard(t, p, count);
-    else
-        FetchIoSystemTwo(t, p, count);
+    file_.Layout().FetchTrace(*this, t, p, count);
 }
-
-}  // namespace
 
 void SizeTraceStore(std::vector<float>& data, std::size_t count) {
     data.reserve(count);
@@ -324,7 +220,7 @@ bool PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
 std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file,
                         const RecordHeaders& headers, const LoadOptions& options, LoadSink& sink,
                         std::string& error) {
-    TraceGeometry geometry;
+    TraceGeometry& geometry = file.Traces;
     if (!PlanTraces(in, file, headers, position, sink, error, geometry)) return -1;
     TraceFetch fetch(in, file, headers, options, geometry);
     if (!fetch.Allocate()) {

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <span>
 
+#include "fields/header_block.h"
 #include "varnel/iosystem2.h"
 
 namespace varnel {
 
-inline constexpr std::size_t kIo2BlockBytes = 32;
-inline constexpr std::size_t kIo2TraceHeaderBytes = 20;
+inline constexpr std::size_t kIo2BlockBytes = kHeaderBlockBytes;
+inline constexpr std::size_t kIo2TraceHeaderBytes = kTraceHeaderBytes;
 
 using Io2Block = std::span<const std::uint8_t, kIo2BlockBytes>;
 using Io2TraceHeader = std::span<const std::uint8_t, kIo2TraceHeaderBytes>;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "fields/header_block.h"
 #include "recorders/block_fields.h"
 #include "recorders/sercel_tables.h"
 #include "varnel/sercel.h"
@@ -17,9 +18,6 @@ namespace {
 // The extended header follows three general headers and sixteen channel set descriptors.
 constexpr int kExtendedOffset = 608;
 constexpr int kGeneralHeader3Offset = 64;
-// The extension blocks follow the 20-byte trace header.
-constexpr int kTraceHeaderSize = 20;
-constexpr int kExtensionBlockSize = 32;
 
 constexpr CodeEntry<std::string_view> kSampleInterval[] = {
     {"04", "0.00025"}, {"08", "0.0005"}, {"10", "0.001"}, {"20", "0.002"}, {"40", "0.004"},
@@ -126,7 +124,7 @@ std::int32_t ReadTraceSummary(const std::uint8_t* trace, QUICKTRACEREC& rec,
     std::int32_t status = 0;
 
     auto block = [trace](int k) {
-        return QuickBytes(trace + kTraceHeaderSize + kExtensionBlockSize * (k - 1));
+        return QuickBytes(trace + kTraceHeaderBytes + kHeaderBlockBytes * (k - 1));
     };
     const QuickBytes b1 = block(1), b2 = block(2), b3 = block(3), b4 = block(4);
     const QuickBytes b5 = block(5), b6 = block(6), b7 = block(7);

@@ -5,10 +5,11 @@
 
 #include "fields/code_table.h"
 #include "fields/field_convert.h"
+#include "fields/header_block.h"
 #include "fields/record_field.h"
+#include "fields/text_rules.h"
 #include "segd/segd_codes.h"
 #include "segd/segd_decoders.h"
-#include "fields/text_rules.h"
 #include "varnel/segd.h"
 
 namespace varnel {
@@ -26,7 +27,7 @@ constexpr std::string_view kBadRecordTypeMessage =
 // "From GH2" when the block count is held in block 2, else the count in bytes.
 std::string HeaderBytesText(std::string_view blocks) {
     if (blocks == "FF") return "From GH2";
-    return NumberText(32 * TextValue(blocks));
+    return NumberText(kHeaderBlockBytes * TextValue(blocks));
 }
 
 template <std::size_t N>
@@ -72,12 +73,13 @@ std::int32_t DecodeGeneralHeader1(const std::uint8_t* b, GH1REC& r) {
     if (format == kVqc88FormatCode) {
         SetField(r.FormatText, "Sercel VQC-88");
         SetField(r.ManufacturerName, "Sercel");
-        return SetStatus(r, 1, kVqc88Message);
+        return SetStatus(r, kGh1Vqc88File, kVqc88Message);
     }
     const std::string_view* formatText = FindCode(kFormatTexts, format);
     if (!formatText) {
         SetField(r.FormatText, "Unknown");
-        return SetStatus(r, -1, std::string(format) + std::string(kBadFormatMessage));
+        return SetStatus(r, kGh1UnknownFormat,
+                         std::string(format) + std::string(kBadFormatMessage));
     }
     SetField(r.FormatText, *formatText);
 
@@ -91,7 +93,7 @@ std::int32_t DecodeGeneralHeader1(const std::uint8_t* b, GH1REC& r) {
         SetField(r.ManufacturerName, *name);
     } else {
         SetField(r.ManufacturerName, "Unknown Manufacturer");
-        status = SetStatus(r, 2, kUnknownMakerMessage);
+        status = SetStatus(r, kGh1UnknownMaker, kUnknownMakerMessage);
     }
     if (maker == kSercelManufacturer) {
         const std::string_view* model = FindCode(kSercelModels, FieldNumber(r.GeneralConstants));
@@ -101,14 +103,14 @@ std::int32_t DecodeGeneralHeader1(const std::uint8_t* b, GH1REC& r) {
     const std::string_view* rate = FindCode(kSampleRateTexts, FieldText(r.BaseScanInterval));
     if (!rate) {
         SetField(r.SampleRateText, "0");
-        return SetStatus(r, -3, kBadSampleRateMessage);
+        return SetStatus(r, kGh1UnknownScanInterval, kBadSampleRateMessage);
     }
     SetField(r.SampleRateText, *rate);
 
     const std::string_view* type = FindCode(kRecordTypeTexts, FieldNumber(r.RecordType));
     if (!type) {
         SetField(r.RecordTypeText, "Unknown");
-        return SetStatus(r, -4, kBadRecordTypeMessage);
+        return SetStatus(r, kGh1UnlistedRecordType, kBadRecordTypeMessage);
     }
     SetField(r.RecordTypeText, *type);
 

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "loader/header_records.h"
 
@@ -51,7 +50,7 @@ void HeaderWindow::SetRecord(const QString& path, const LoadedFile& file) {
     tree_->clear();
     fileItem_ = traceItem_ = nullptr;
     std::string error;
-    if (!records_->Open(path.toStdString(), error)) {
+    if (!records_->Open(path.toStdString(), file, error)) {
         status_->setText(QStringLiteral("The headers of %1 cannot be read: %2")
                              .arg(path, QString::fromStdString(error)));
         return;
@@ -69,8 +68,8 @@ void HeaderWindow::SetPageTrace(std::int32_t t) {
     if (!file_ || !traceItem_ || t < 1 || t > file_->TraceCount || t == shownTrace_) return;
     if (static_cast<std::size_t>(t) >= file_->TraceInfo.size()) return;
     // Sorting moves traces; the index entry remembers each trace's place in the file.
-    const double place = file_->TraceInfo[static_cast<std::size_t>(t)].IndexCopy;
-    const auto fileTrace = static_cast<std::int32_t>(place >= 1 ? std::lround(place) : t);
+    const std::int32_t place = file_->TraceInfo[static_cast<std::size_t>(t)].FileTrace;
+    const std::int32_t fileTrace = place >= 1 ? place : t;
     shownTrace_ = t;
     qDeleteAll(traceItem_->takeChildren());
     traceItem_->setText(0, QStringLiteral("Trace %1 headers").arg(t));

@@ -23,8 +23,9 @@ class HeaderWindow : public QWidget {
     explicit HeaderWindow(QWidget* parent);
     ~HeaderWindow() override;
 
-    // The record on display, read again from its file; `file` maps the traces as displayed
-    // (perhaps sorted) to their places in the file and must outlive the window.
+    // The record on display: the headers the loader decoded, and the trace headers read
+    // from its file; `file` maps the traces as displayed (perhaps sorted) to their places
+    // in the file and must outlive the window.
     void SetRecord(const QString& path, const LoadedFile& file);
     // Shows the headers of trace `t` as displayed; 0 keeps the trace shown last.
     void SetPageTrace(std::int32_t t);

@@ -82,8 +82,15 @@ TEST(DrawHeader, TimingLineStep) {
         {10, 0.01f, 0, 11},  // beyond the trace: only the zero line
         {10, 0, 0, 0},         {10, -2, 0, 0},
     };
+    // Each case's layout by its number: the first known layout of that number.
+    const auto numbered = [](std::int32_t n) -> const RecordLayout& {
+        for (const RecordLayout* layout : RecordLayouts())
+            if (layout->Number() == n) return *layout;
+        ADD_FAILURE() << "no layout numbered " << n;
+        return *RecordLayouts().back();
+    };
     for (const Case& c : cases)
-        EXPECT_EQ(TimingLineStep(c.samples, c.interval, c.layout), c.step)
+        EXPECT_EQ(TimingLineStep(c.samples, c.interval, numbered(c.layout)), c.step)
             << c.samples << " " << c.interval;
 
     DisplayRig rig = HeaderRig(FlatRecord(2, 10, 250), 1, 2);

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "loader_testing.h"
 #include "loader/loader.h"
+#include "loader_testing.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(LoaderRealRecords, SeismicUnixThreeStompRecord) {
     varnel::LoadResult r = varnel::LoadRecord(path, {}, sink);
     ASSERT_TRUE(r.Loaded) << r.Error;
     const varnel::LoadedFile& f = r.File;
-    EXPECT_EQ(f.HeaderLayout, 0);
+    EXPECT_EQ(f.Layout().Number(), 0);
     EXPECT_EQ(f.TraceCount, 6);
     EXPECT_EQ(f.SeisTraceCount, 6);
     EXPECT_EQ(f.AuxTraceCount, 0);
@@ -58,7 +58,7 @@ TEST(LoaderRealRecords, NodalRecord) {
     varnel::LoadResult r = varnel::LoadRecord(path, {}, sink);
     ASSERT_TRUE(r.Loaded) << r.Error;
     const varnel::LoadedFile& f = r.File;
-    EXPECT_EQ(f.HeaderLayout, 0);
+    EXPECT_EQ(f.Layout().Number(), 0);
     EXPECT_EQ(f.TraceCount, 10);
     EXPECT_EQ(f.SeisTraceCount, 10);
     EXPECT_EQ(f.SamplesPerTrace, 500);

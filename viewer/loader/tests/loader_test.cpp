@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "loader_testing.h"
 #include "loader/record_file.h"
+#include "loader_testing.h"
 #include "segdwriter/segd_writer.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST(Loader, SercelRecordAndTheSameFromAnotherMaker) {
         ASSERT_TRUE(r.Loaded) << r.Error;
         const varnel::LoadedFile& f = r.File;
         EXPECT_TRUE(f.FileLoaded);
-        EXPECT_EQ(f.HeaderLayout, 0);
+        EXPECT_EQ(f.Layout().Number(), 0);
         EXPECT_EQ(f.SamplesPerTrace, c.samples);
         EXPECT_EQ(f.SampleInterval, 1.0f);
         EXPECT_EQ(f.TraceCount, 243);
@@ -111,7 +111,7 @@ TEST(Loader, IoSystemTwoRecordFromBlock1RecordLength) {
     varnel::LoadResult r = Load(plan, {.RemoveMean = true});
     ASSERT_TRUE(r.Loaded) << r.Error;
     const varnel::LoadedFile& f = r.File;
-    EXPECT_EQ(f.HeaderLayout, 1);
+    EXPECT_EQ(f.Layout().Number(), 1);
     EXPECT_EQ(f.SamplesPerTrace, 3072);  // 060 tenths of 1.024 s at 2 ms
     EXPECT_EQ(f.SampleInterval, 2.0f);
     EXPECT_EQ(f.TraceCount, 12);
@@ -145,7 +145,7 @@ TEST(Loader, Maker77And42Layout) {
         SCOPED_TRACE(plan->manufacturer);
         varnel::LoadResult r = Load(*plan, {.RemoveMean = true});
         ASSERT_TRUE(r.Loaded) << r.Error;
-        EXPECT_EQ(r.File.HeaderLayout, 77);
+        EXPECT_EQ(r.File.Layout().Number(), 77);
         EXPECT_EQ(r.File.SamplesPerTrace, 800);
         EXPECT_EQ(r.File.SeisTraceCount, 5);
         EXPECT_EQ(Kind(r.File.TraceInfo[5]), "Seis");

@@ -1,0 +1,40 @@
+// What the header walk learns of a record's header part, and where its traces lie. The
+// loaded file keeps both, so the header window shows the headers the loader decoded.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "varnel/segd.h"
+
+namespace varnel {
+
+// How the samples are stored: IEEE singles (8058), 24-bit or 32-bit two's-complement
+// integers (8036, 8038); any other format code is read as IEEE singles, with a warning.
+enum class SampleFormat { kIeee, kInt24, kInt32, kOther };
+
+// Everything READFILE learns from the header part of a record.
+struct RecordHeaders {
+    GH1REC Gh1{};
+    GH2REC Gh2{};             // every layout but I/O System Two's
+    std::vector<GH3REC> Gh3;  // every block after block 2, in file order
+    std::vector<SCANTYPEREC> ChannelSets;
+    std::int64_t ExtendedHeaderOffset = 0;  // 0-based file offsets and sizes in bytes
+    std::int64_t ExtendedHeaderBytes = 0;
+    std::int64_t ExternalHeaderOffset = 0;
+    std::int64_t ExternalHeaderBytes = 0;
+    std::int64_t FirstTraceOffset = 0;  // first byte of the first trace header
+    std::int64_t FileSize = 0;
+    SampleFormat Format = SampleFormat::kIeee;
+    std::int32_t BytesPerSample = 4;  // 3 for format 8036
+};
+
+// Where the traces lie: every trace has the same size (header, the first trace's count of
+// extension blocks, samples).
+struct TraceGeometry {
+    std::int64_t FirstTraceOffset = 0;  // 0-based
+    std::int64_t HeadBytes = 20;        // trace header and extension blocks
+    std::int64_t TraceBytes = 0;        // ... and the samples
+};
+
+}  // namespace varnel

@@ -1,0 +1,124 @@
+// A record layout: how one family of recorders arranges a SEG-D record, kept as one
+// description that the loader, the header window, the display and the command line ask,
+// rather than comparing maker codes or layout numbers of their own.
+//
+// Each layout is one file, layout_<family>.cpp, holding its class and its one instance;
+// record_layouts.cpp lists them in the order they are tried. The defaults below are the
+// common SEG-D layout's (layout_common.cpp); a layout overrides only what it does
+// differently. Adding a recorder family touches no loader, display or command-line file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "loader/record_headers.h"
+#include "varnel/segd.h"
+
+namespace varnel {
+
+class HeaderWalk;
+class RecordFile;
+class TraceFetch;
+struct ShownRecord;
+
+class RecordLayout {
+  public:
+    RecordLayout() = default;
+    RecordLayout(const RecordLayout&) = delete;
+    RecordLayout& operator=(const RecordLayout&) = delete;
+    virtual ~RecordLayout() = default;
+
+    // The recorder family, for people: "common SEG-D", "Sercel 408/428", ...
+    virtual std::string_view Name() const = 0;
+    // The layout number `varnel info` shows: 0 for the common arrangement of the general
+    // headers (Sercel's included), 1 for I/O System Two's, 77 for A-G Geophysical's.
+    virtual std::int32_t Number() const = 0;
+    // Whether general header block 1 announces a record of this layout.
+    virtual bool Recognises(const GH1REC& gh1) const = 0;
+
+    // ---- The header walk (header_walk.h) -------------------------------------------------
+    // Reads everything after general header block 1 up to the first trace header. By
+    // default: block 2, the further general header blocks, the channel set descriptors and
+    // the extended and external headers, their counts in block 1 or, when it says FF, in
+    // block 2.
+    virtual bool WalkHeaders(HeaderWalk& walk) const;
+    // The samples per trace the general headers give, before the loader checks them against
+    // the file: by default block 2's extended record length in sample intervals.
+    virtual double SamplesPerTrace(const RecordHeaders& h, float sampleIntervalMs) const;
+    // The record length the general headers state, in milliseconds (`varnel info`): by
+    // default block 2's extended record length.
+    virtual double RecordLengthMs(const RecordHeaders& h, float sampleIntervalMs) const;
+
+    // ---- The traces (trace_fetch.h) ------------------------------------------------------
+    // Whether each trace header is followed by extension blocks (the first trace's count
+    // sizes every trace), the first of them holding the receiver line and point.
+    virtual bool TracesCarryExtensionBlocks() const { return true; }
+    // Fills trace t's index entry and store column from its bytes in the file (header,
+    // extension blocks, then `samples` samples). By default: receivers from extension block
+    // 1, kind from the channel set, seismic samples divided by SeismicSampleDivisor,
+    // auxiliary ones normalised, the mean removed when asked.
+    virtual void FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint8_t* bytes,
+                            std::size_t samples) const;
+
+    // ---- The header window and `varnel headers` (header_records.h) ----------------------
+    // The file's header records in file order.
+    virtual void ShowFileHeaders(const RecordHeaders& h, const RecordFile& in,
+                                 std::vector<ShownRecord>& out) const;
+    // Trace t's header and extension blocks from its first bytes (`head`: the trace header
+    // and the `extensionBlocks` blocks after it, as far as the file has them).
+    virtual void ShowTraceHeaders(std::int32_t t, std::span<const std::uint8_t> head,
+                                  std::int32_t extensionBlocks,
+                                  std::vector<ShownRecord>& out) const;
+
+    // ---- The display ---------------------------------------------------------------------
+    // The spacing of the page's timing lines in milliseconds, for traces of `samples`.
+    virtual float TimingLineMs(std::int32_t samples) const {
+        return samples < 1000 ? 100.0f : 1000.0f;
+    }
+
+  protected:
+    // What seismic samples are divided by, from the trace's extension blocks: 1 by default.
+    virtual float SeismicSampleDivisor(const std::uint8_t* blocks, std::int32_t count) const;
+    // The recorder's own extended header, shown after the channel set descriptors: none
+    // by default.
+    virtual void ShowExtendedHeader(const RecordHeaders& h, const RecordFile& in,
+                                    std::vector<ShownRecord>& out) const;
+    // How many trace extension blocks the header window decodes: by default block 1, the
+    // receiver block every maker writes alike.
+    virtual std::int32_t ShownExtensionBlocks() const { return 1; }
+
+    // General header blocks (block 2 when `withBlock2`) and channel set descriptors.
+    static void ShowGeneralHeaders(const RecordHeaders& h, bool withBlock2,
+                                   std::vector<ShownRecord>& out);
+    // `bytes` of the file from `offset` as far as the file has them, at most the 1024 the
+    // 408 extended and external header decoders read, zero-filled to 1024.
+    static std::vector<std::uint8_t> HeaderBytes(const RecordFile& in, std::int64_t offset,
+                                                 std::int64_t bytes);
+};
+
+// A layout whose trace headers carry no extension blocks and so no receivers: trace t
+// stands at point t of line 0, as a seismic trace with its samples as the file holds them,
+// and its 20-byte header is read as I/O System Two's (layout_plain_traces.cpp).
+class PlainTraceLayout : public RecordLayout {
+  public:
+    bool TracesCarryExtensionBlocks() const override { return false; }
+    void FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint8_t* bytes,
+                    std::size_t samples) const override;
+    void ShowTraceHeaders(std::int32_t t, std::span<const std::uint8_t> head,
+                          std::int32_t extensionBlocks,
+                          std::vector<ShownRecord>& out) const override;
+};
+
+// Every known layout, in the order they are tried (record_layouts.cpp).
+std::span<const RecordLayout* const> RecordLayouts();
+// The first layout that recognises general header block 1. The common SEG-D layout, tried
+// last, takes every record no other layout claims.
+const RecordLayout& FindRecordLayout(const GH1REC& gh1);
+
+// The maker code of general header block 1 as a number (13 for Sercel).
+std::int64_t ManufacturerOf(const GH1REC& gh1);
+
+}  // namespace varnel
