@@ -85,7 +85,7 @@ bool HeaderRecords::Open(const std::string& path, const LoadedFile& loaded, std:
     auto s = std::make_unique<State>();
     if (!s->File.Open(path, error)) return false;
     if (s->File.Size() != loaded.Headers.FileSize) {
-        error = path + " has changed since it was loaded";
+        error = "the file has changed since it was loaded";
         return false;
     }
     s->Layout = &loaded.Layout();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fields/header_block.h"
 #include "varnel/segd.h"
 
 namespace varnel {
@@ -32,9 +33,9 @@ struct RecordHeaders {
 // Where the traces lie: every trace has the same size (header, the first trace's count of
 // extension blocks, samples).
 struct TraceGeometry {
-    std::int64_t FirstTraceOffset = 0;  // 0-based
-    std::int64_t HeadBytes = 20;        // trace header and extension blocks
-    std::int64_t TraceBytes = 0;        // ... and the samples
+    std::int64_t FirstTraceOffset = 0;           // 0-based
+    std::int64_t HeadBytes = kTraceHeaderBytes;  // trace header and extension blocks
+    std::int64_t TraceBytes = 0;                 // ... and the samples
 };
 
 }  // namespace varnel

@@ -47,7 +47,6 @@ class TracePlan {
     bool Run(std::int64_t position, TraceGeometry& g);
 
   private:
-    bool Reject(const std::string& reason) { return varnel::Reject(sink_, error_, reason); }
     std::int64_t TraceBytes(std::int64_t samples) const {
         return headBytes_ + samples * h_.BytesPerSample;
     }
@@ -87,7 +86,8 @@ bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
     if (file_.Layout().TracesCarryExtensionBlocks()) {
         std::uint8_t header[kTraceHeaderBytes];
         if (in_.ReadAt(first, header, kTraceHeaderBytes) != kTraceHeaderBytes)
-            return Reject(FileEndsMessage(in_.Size(), "before the first trace header",
+            return Reject(sink_, error_,
+                          FileEndsMessage(in_.Size(), "before the first trace header",
                                           first + kTraceHeaderBytes));
         DEMUXTRACEREC th{};
         DecodeDemuxTraceHeader(header, th);
@@ -104,9 +104,10 @@ bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
         // the headers describe traces that are not there.
         const std::int64_t lastStart = (traces - 1) * traceBytes;
         if (available < lastStart + headBytes_)
-            return Reject("The file holds " + std::to_string(available) +
-                          " bytes of traces; its headers describe " + std::to_string(traces) +
-                          " traces of " + std::to_string(traceBytes) + " bytes");
+            return Reject(sink_, error_,
+                          "The file holds " + std::to_string(available) +
+                              " bytes of traces; its headers describe " + std::to_string(traces) +
+                              " traces of " + std::to_string(traceBytes) + " bytes");
         const std::int64_t present = (available - lastStart - headBytes_) / h_.BytesPerSample;
         LoadWarning(file_, sink_,
                     "The file ends inside trace " + std::to_string(traces) + ": " +

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "loader/loader.h"
 #include "segdwriter/segd_writer.h"
 
 namespace varnel {
@@ -101,6 +102,71 @@ TEST_F(HeaderRecordsTest, UnusableFilesSayWhy) {
         EXPECT_FALSE(h.TraceError().empty());
         EXPECT_TRUE(h.TraceRecords(1).empty());
     }
+}
+
+// The loaded record's own headers, for every layout: the same records a fresh walk of the
+// file shows. After sorting, each index entry's place in the file finds that trace's
+// headers; here the receiver lines descend, so sorting reverses the traces.
+TEST_F(HeaderRecordsTest, LoadedRecordShowsItsHeadersAndSortedTracesTheirOwn) {
+    struct Case {
+        const char* name;
+        segdwriter::RecordPlan plan;
+        bool receivers;  // the trace headers carry receiver lines
+    };
+    std::vector<Case> cases = {{"common", segdwriter::SercelPlan(5, 40), true},
+                               {"io2", segdwriter::IoSystemTwoPlan(3, 10), false},
+                               {"maker77", segdwriter::Maker77Plan(4, 30), false}};
+    cases[0].plan.manufacturer = 20;
+    for (std::size_t t = 0; t < cases[0].plan.traces.size(); ++t)
+        cases[0].plan.traces[t].receiverLine = 305.0 - static_cast<double>(t);
+    cases[1].plan.ioBlocks.lineDescriptions = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            Write(std::string(c.name) + ".segd", segdwriter::ComposeRecord(c.plan));
+        LoadSink sink;
+        LoadResult r = LoadRecord(path, {}, sink);
+        ASSERT_TRUE(r.Loaded) << r.Error;
+        SORTTRACES(r.File, sink);
+
+        HeaderRecords walked, loaded;
+        std::string error;
+        ASSERT_TRUE(walked.Open(path, error)) << error;
+        ASSERT_TRUE(loaded.Open(path, r.File, error)) << error;
+        ASSERT_EQ(Types(loaded.FileRecords()), Types(walked.FileRecords()));
+        for (std::size_t i = 0; i < walked.FileRecords().size(); ++i)
+            for (const ShownField& f : walked.FileRecords()[i].Fields)
+                EXPECT_EQ(Field(loaded.FileRecords()[i], f.Name), f.Value) << f.Name;
+        ASSERT_EQ(loaded.TraceCount(), walked.TraceCount());
+
+        for (std::int32_t t = 1; t <= r.File.TraceCount; ++t) {
+            const TRACEINFO& info = r.File.TraceInfo[static_cast<std::size_t>(t)];
+            const auto trace = loaded.TraceRecords(info.FileTrace);
+            ASSERT_FALSE(trace.empty()) << t;
+            EXPECT_EQ(trace[0].Label, "Trace " + std::to_string(info.FileTrace) + " header");
+            if (c.receivers) {
+                ASSERT_GE(trace.size(), 2u);
+                EXPECT_EQ(Field(trace[1], "ReceiverLine"),
+                          std::to_string(static_cast<int>(info.LineNumber)));
+            }
+        }
+        if (c.receivers) EXPECT_EQ(r.File.TraceInfo[1].LineNumber, 301.0f);
+    }
+}
+
+TEST_F(HeaderRecordsTest, LoadedRecordWhoseFileChangedIsNotShown) {
+    const segdwriter::RecordPlan plan = segdwriter::SercelPlan(4, 50);
+    const std::string path = Write("changed.segd", segdwriter::ComposeRecord(plan));
+    LoadSink sink;
+    LoadResult r = LoadRecord(path, {}, sink);
+    ASSERT_TRUE(r.Loaded) << r.Error;
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 100);
+    HeaderRecords h;
+    std::string error;
+    EXPECT_FALSE(h.Open(path, r.File, error));
+    EXPECT_NE(error.find("changed since it was loaded"), std::string::npos) << error;
+    EXPECT_TRUE(h.FileRecords().empty());
+    EXPECT_EQ(h.TraceCount(), 0);
 }
 
 }  // namespace

@@ -133,6 +133,20 @@ TEST(Loader, IoSystemTwoRecordFromBlock1RecordLength) {
     EXPECT_EQ(f.GroupCount(), 1);
 }
 
+// The sample at the record's end is Sercel's: a Sercel maker code keeps it in the I/O System
+// Two layout too.
+TEST(Loader, IoSystemTwoRecordOfASercelMakerKeepsTheEndSample) {
+    for (const int maker : {18, 13}) {
+        SCOPED_TRACE(maker);
+        RecordPlan plan = segdwriter::IoSystemTwoPlan(2, 60, 2000);
+        plan.manufacturer = maker;
+        varnel::LoadResult r = Load(plan);
+        ASSERT_TRUE(r.Loaded) << r.Error;
+        EXPECT_EQ(r.File.Layout().Number(), 1);
+        EXPECT_EQ(r.File.SamplesPerTrace, maker == 13 ? 3073 : 3072);
+    }
+}
+
 TEST(Loader, Maker77And42Layout) {
     RecordPlan plan77 = segdwriter::Maker77Plan(5, 800);
     FillWave(plan77);
