@@ -2,7 +2,8 @@
 // the file (a one-line message, the caller's record untouched) or yields a consistent
 // record: the trace store holds (SamplesPerTrace + 1) x (TraceCount + 1) floats, memory
 // bounded by the file's size, groups covering traces 1 ... TraceCount in order, finite
-// peaks. Sorting the loaded traces keeps every column with its index entry.
+// peaks. Sorting the loaded traces keeps every column with its index entry, and each entry
+// finds its trace's headers in the file.
 #include "loader/loader.h"
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "check.h"
+#include "loader/header_records.h"
 #include "segd/sample_convert.h"
 #include "targets.h"
 
@@ -126,6 +128,20 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
 
     SORTTRACES(current, sink);
     CheckRecord(current, size, meanRemoved);
+
+    // The header window's view of the sorted record: each page trace's own headers, found
+    // through its place in the file.
+    HeaderRecords headers;
+    std::string error;
+    FUZZ_CHECK(headers.Open(path, current, error), "the loaded record's headers: " + error);
+    FUZZ_CHECK(headers.TraceCount() == current.TraceCount, "header records of another count");
+    for (const std::int32_t t : {1, current.TraceCount}) {
+        const std::int32_t place = current.TraceInfo[static_cast<std::size_t>(t)].FileTrace;
+        FUZZ_CHECK(place >= 1 && place <= current.TraceCount,
+                   "trace " + std::to_string(t) + " at file place " + std::to_string(place));
+        FUZZ_CHECK(!headers.TraceRecords(place).empty(),
+                   "no header records of trace " + std::to_string(place));
+    }
 }
 
 }  // namespace varnel::fuzz::loader

@@ -12,10 +12,10 @@
 #include <iterator>
 
 #include "check.h"
+#include "display/display_settings.h"
 #include "display/gain.h"
 #include "display/page_redraw.h"
 #include "loader/loader.h"
-#include "display/display_settings.h"
 #include "targets.h"
 
 namespace varnel::fuzz::page_display {
@@ -113,7 +113,8 @@ std::string BoxText(Input& in) {
 // finite interval, index entries with finite peaks, groups built from the lines.
 LoadedFile MakeRecord(Input& in) {
     LoadedFile f;
-    f.HeaderLayout = in.Byte() % 3 == 2 ? 77 : 0;
+    const auto layouts = RecordLayouts();  // each with its own timing rule
+    f.SetLayout(*layouts[in.Byte() % layouts.size()]);
     f.SampleInterval = static_cast<float>(in.Byte() % 255 + 1) / 16.0f;
     f.SamplesPerTrace =
         static_cast<std::int32_t>(in.Byte() % 2 ? in.Byte() % 300 + 1 : in.Byte() % 8 + 1);
