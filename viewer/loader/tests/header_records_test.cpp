@@ -150,7 +150,9 @@ TEST_F(HeaderRecordsTest, LoadedRecordShowsItsHeadersAndSortedTracesTheirOwn) {
                           std::to_string(static_cast<int>(info.LineNumber)));
             }
         }
-        if (c.receivers) EXPECT_EQ(r.File.TraceInfo[1].LineNumber, 301.0f);
+        if (c.receivers) {
+            EXPECT_EQ(r.File.TraceInfo[1].LineNumber, 301.0f);
+        }
     }
 }
 
