@@ -1,6 +1,7 @@
 // The keyword strings of SEG-2 file and trace descriptor blocks: blocks of any length
-// (the length argument zero, negative or short of the bytes included) split at separators
-// of 0 to 3 bytes, NUL among them.
+// (the length argument zero, negative or short of the bytes included), read along their
+// string lengths or split at separators of 0 to 3 bytes, NUL among them. -1 is the status
+// of a block whose keywords could not be read.
 //
 // Input: byte 0 picks the record (bit 0), the separator length (bits 1-2) and whether the
 // length argument is cut short (bits 3-7 say by how much); then the separator's bytes; then
@@ -34,7 +35,7 @@ void Decode(const char* name, Decoder<Rec> decode, const std::uint8_t* block, st
     const auto call = [&](const std::uint8_t* b, Rec* r) {
         return decode(b, &length, nullptr, separator, separatorLength, r);
     };
-    const auto decoded = CheckDecoder<Rec>(name, call, block, {{0}});
+    const auto decoded = CheckDecoder<Rec>(name, call, block, {{0, -1}});
     const std::string_view written = decoded.low.Bytes();
     for (std::size_t i = 0; i < written.size(); ++i) {
         if (!decoded.Written(i)) continue;

@@ -118,12 +118,21 @@ VARNEL_API int32_t DECODESEG2TRACEHEADER(const uint8_t* block, const char* byteO
                                          SEG2TRACEHEADERREC* rec);
 
 /* Decode the keyword strings of a descriptor block of *length bytes (the block from its
-   first byte; the first two bytes are skipped). The strings are split at every occurrence
-   of the separator (normally the file's string terminator, which may be NUL); a piece
-   gives its value to the first keyword of the record that stands in it as a whole word
-   (ACQUISITION_TIME_UTC is not ACQUISITION_TIME), a later piece overwriting an earlier
-   one. Keywords that do not occur leave their fields as passed in. reserved is not used. Always 0;
-   a null record gives -1. Exactly *length bytes are read, none when it is 0 or less. */
+   first byte: a file descriptor with its trace pointers, a trace descriptor from its 4422).
+   Every SEG-2 string begins with its 2-byte length, in the file's byte order as the block
+   identifier shows it; the strings are read along that chain up to a length of 0, so that
+   files whose strings end with a terminator and files without one (revision 0 writers that
+   give a string terminator size of 0) decode the same. A string's text ends at the
+   separator (normally the file's string terminator; none when separatorLength is 0) or at
+   a NUL. A block that does not show the chain (another identifier, or a first string that
+   does not fit) is split at every occurrence of the separator instead.
+   A string gives its value to the first keyword of the record that stands in it as a whole
+   word (ACQUISITION_TIME_UTC is not ACQUISITION_TIME; RECEIVER and SOURCE only where they
+   open the string), a later string overwriting an earlier one; values may hold any
+   character but NUL, underscores included. Keywords that do not occur leave their fields
+   as passed in. reserved is not used. 0, or -1 for a null record or for a block whose
+   strings could not be read although it holds a keyword (a broken chain and no separator
+   to split at, for one). Exactly *length bytes are read, none when it is 0 or less. */
 VARNEL_API int32_t DECODESEG2FILEDESCRIPTOR(const uint8_t* block, const int32_t* length,
                                             const void* reserved, const char* separator,
                                             int32_t separatorLength, SEG2FILEDESCREC* rec);

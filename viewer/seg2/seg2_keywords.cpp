@@ -1,13 +1,15 @@
-// The keyword strings of SEG-2 file and trace descriptor blocks. The block is split at
-// every occurrence of the string terminator; each piece that names a keyword gives that
-// keyword's field its value. Binary parts of the block (the fixed part, the 2-byte string
-// lengths) fall into pieces of their own or stand in front of a keyword.
+// The keyword strings of SEG-2 file and trace descriptor blocks: each string that names a
+// keyword gives that keyword's field its value. The strings are found by their length chain
+// (seg2_strings.h); a block that does not show that layout is split at every occurrence of
+// the string terminator instead, where binary parts of the block (the fixed part, the 2-byte
+// string lengths) fall into pieces of their own or stand in front of a keyword.
 #include <cstddef>
 #include <string_view>
 
 #include "fields/code_table.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
+#include "seg2/seg2_strings.h"
 #include "varnel/seg2.h"
 
 using namespace varnel;
@@ -15,8 +17,10 @@ using namespace varnel;
 namespace {
 
 enum class Value : std::uint8_t {
-    Text,          // the rest of the piece after the keyword and one separator character
-    BareText,      // as Text, but only in a piece without any underscore
+    Text,  // the rest of the string after the keyword and one separator character
+    // As Text, but only when the keyword opens the string: RECEIVER and SOURCE are common
+    // words in other strings' values (a NOTE, a SOURCE_GEOMETRY text).
+    OpeningText,
     ThreeNumbers,  // three blank-separated values into three consecutive fields
 };
 
@@ -69,7 +73,7 @@ constexpr CodeEntry<KeywordField> kTraceKeywords[] = {
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, NotchFrequency), "NOTCH_FREQUENCY"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, Polarity), "POLARITY"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, RawRecord), "RAW_RECORD"},
-    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Receiver, Value::BareText), "RECEIVER"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Receiver, Value::OpeningText), "RECEIVER"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, ReceiverGeometry), "RECEIVER_GEOMETRY"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, ReceiverLocationX, Value::ThreeNumbers), "RECEIVER_LOCATION"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, ReceiverSpecs), "RECEIVER_SPECS"},
@@ -77,7 +81,7 @@ constexpr CodeEntry<KeywordField> kTraceKeywords[] = {
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, SampleInterval), "SAMPLE_INTERVAL"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, ShotSequenceNumber), "SHOT_SEQUENCE_NUMBER"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, Skew), "SKEW"},
-    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Source, Value::BareText), "SOURCE"},
+    {VARNEL_KEYWORD(SEG2TRACEDESCREC, Source, Value::OpeningText), "SOURCE"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, SourceGeometry), "SOURCE_GEOMETRY"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, SourceLocationX, Value::ThreeNumbers), "SOURCE_LOCATION"},
     {VARNEL_KEYWORD(SEG2TRACEDESCREC, SourceStationNumber), "SOURCE_STATION_NUMBER"},
@@ -95,30 +99,38 @@ static_assert(offsetof(SEG2TRACEDESCREC, ReceiverLocationZ) ==
 static_assert(offsetof(SEG2TRACEDESCREC, SourceLocationZ) ==
               offsetof(SEG2TRACEDESCREC, SourceLocationX) + 2 * 15);
 
-// A string's 2-byte binary length may stand directly in front of its keyword.
+// A piece of the block that may name a keyword: a string of the chain, or a stretch
+// between two terminators, which may begin with up to `lengthBytes` bytes of the string's
+// binary length.
+struct Piece {
+    std::string_view text;
+    std::size_t lengthBytes;
+};
+
+// What a split piece may hold in front of its keyword: the string's 2-byte length.
 constexpr std::size_t kLengthBytes = 2;
 
 bool IsWordChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// Where `word` stands in `piece` as a whole word (so ACQUISITION_TIME_UTC does not name
-// ACQUISITION_TIME), or npos.
-std::size_t WordAt(std::string_view piece, std::string_view word) {
-    for (std::size_t at = piece.find(word); at != std::string_view::npos;
-         at = piece.find(word, at + 1)) {
+// Where `word` stands in `text` as a whole word (so ACQUISITION_TIME_UTC does not name
+// ACQUISITION_TIME), or npos. The first `lead` bytes may be anything.
+std::size_t WordAt(std::string_view text, std::string_view word, std::size_t lead) {
+    for (std::size_t at = text.find(word); at != std::string_view::npos;
+         at = text.find(word, at + 1)) {
         const std::size_t end = at + word.size();
-        const bool startsWord = at <= kLengthBytes || !IsWordChar(piece[at - 1]);
-        const bool endsWord = end == piece.size() || !IsWordChar(piece[end]);
+        const bool startsWord = at <= lead || !IsWordChar(text[at - 1]);
+        const bool endsWord = end == text.size() || !IsWordChar(text[end]);
         if (startsWord && endsWord) return at;
     }
     return std::string_view::npos;
 }
 
-bool Names(std::string_view piece, const CodeEntry<KeywordField>& keyword) {
-    if (keyword.code.value == Value::BareText && piece.find('_') != std::string_view::npos)
-        return false;
-    return WordAt(piece, keyword.text) != std::string_view::npos;
+bool Names(const Piece& piece, const CodeEntry<KeywordField>& keyword) {
+    const std::size_t at = WordAt(piece.text, keyword.text, piece.lengthBytes);
+    if (keyword.code.value == Value::OpeningText) return at <= piece.lengthBytes;
+    return at != std::string_view::npos;
 }
 
 std::string_view After(std::string_view text, std::size_t start) {
@@ -129,10 +141,10 @@ std::string_view After(std::string_view text, std::size_t start) {
 // front of the keyword are passed over. A keyword standing further in, behind other text,
 // is read as if it opened the piece: its value is the piece without its first
 // keyword-length-plus-one characters.
-std::string_view ValueOf(std::string_view piece, std::string_view keyword) {
-    const std::size_t at = WordAt(piece, keyword);
-    const std::size_t from = at <= kLengthBytes ? at : 0;
-    return After(piece, from + keyword.size() + 1);
+std::string_view ValueOf(const Piece& piece, std::string_view keyword) {
+    const std::size_t at = WordAt(piece.text, keyword, piece.lengthBytes);
+    const std::size_t from = at <= piece.lengthBytes ? at : 0;
+    return After(piece.text, from + keyword.size() + 1);
 }
 
 // Three blank-separated values after the keyword; missing ones are empty.
@@ -146,34 +158,79 @@ void SetThreeValues(char* field, std::size_t width, std::string_view piece) {
     }
 }
 
+// Fills a record from the pieces it is given, keyword by keyword.
+template <std::size_t N>
+class KeywordFiller {
+  public:
+    KeywordFiller(char* record, const CodeEntry<KeywordField> (&table)[N])
+        : base_(record), table_(table) {}
+
+    void operator()(const Piece& piece) {
+        if (piece.text.empty()) return;  // runs of NUL padding
+        const auto* keyword =
+            FindEntry(table_, [&piece](const auto& k) { return Names(piece, k); });
+        if (!keyword) return;
+        const KeywordField& f = keyword->code;
+        if (f.value == Value::ThreeNumbers)
+            SetThreeValues(base_ + f.pos, f.width, piece.text);
+        else
+            SetField(base_ + f.pos, f.width, ValueOf(piece, keyword->text));
+        ++filled_;
+    }
+
+    std::size_t filled() const { return filled_; }
+
+    // Whether a keyword stands anywhere in the text as a whole word.
+    bool AnyKeywordIn(std::string_view text) const {
+        for (const auto& k : table_)
+            if (WordAt(text, k.text, 0) != std::string_view::npos) return true;
+        return false;
+    }
+
+  private:
+    char* base_;
+    const CodeEntry<KeywordField> (&table_)[N];
+    std::size_t filled_ = 0;
+};
+
+// The old way, for blocks without a usable chain: every piece that a separator ends, from
+// the block's third byte on. Returns where the unread rest begins: what follows the last
+// separator (all of the text when there is no separator).
+template <typename Filler>
+std::size_t SplitAtSeparators(std::string_view text, std::string_view sep, Filler& fill) {
+    if (sep.empty()) return 0;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(sep); end != std::string_view::npos;
+         start = end + sep.size(), end = text.find(sep, start))
+        fill(Piece{text.substr(start, end - start), kLengthBytes});
+    return start;
+}
+
 template <typename Rec, std::size_t N>
 int32_t DecodeKeywords(const uint8_t* block, const int32_t* length, const char* separator,
                        int32_t separatorLength, Rec* rec,
                        const CodeEntry<KeywordField> (&table)[N]) {
     if (!rec) return -1;
     const std::int32_t n = length ? *length : 0;
-    if (!block || n <= static_cast<std::int32_t>(kLengthBytes) || !separator ||
-        separatorLength <= 0)
-        return 0;
-    const std::string_view text(reinterpret_cast<const char*>(block) + 2,
-                                static_cast<std::size_t>(n) - 2);
-    const std::string_view sep(separator, static_cast<std::size_t>(separatorLength));
-    char* const base = reinterpret_cast<char*>(rec);
+    if (!block || n <= static_cast<std::int32_t>(kLengthBytes)) return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(block), static_cast<std::size_t>(n));
+    const std::string_view sep =
+        separator && separatorLength > 0
+            ? std::string_view(separator, static_cast<std::size_t>(separatorLength))
+            : std::string_view();
+    KeywordFiller fill(reinterpret_cast<char*>(rec), table);
 
-    // Every piece that a separator ends; what follows the last separator is not looked at.
-    std::size_t start = 0;
-    for (std::size_t end = text.find(sep); end != std::string_view::npos;
-         start = end + sep.size(), end = text.find(sep, start)) {
-        const std::string_view piece = text.substr(start, end - start);
-        if (piece.empty()) continue;  // runs of NUL padding
-        const auto* keyword = FindEntry(table, [piece](const auto& k) { return Names(piece, k); });
-        if (!keyword) continue;
-        const KeywordField& f = keyword->code;
-        if (f.value == Value::ThreeNumbers)
-            SetThreeValues(base + f.pos, f.width, piece);
-        else
-            SetField(base + f.pos, f.width, ValueOf(piece, keyword->text));
-    }
+    // The chain, where the block shows it; the old splitting where it gives no string at all.
+    const std::optional<Seg2StringArea> area = FindStringArea(bytes);
+    ChainWalk walk{ChainEnd::kBroken, kLengthBytes, 0};
+    if (area)
+        walk = WalkStrings(bytes, *area, sep, [&fill](std::string_view text) { fill({text, 0}); });
+    if (walk.strings == 0 && walk.end == ChainEnd::kBroken)
+        walk.at = kLengthBytes + SplitAtSeparators(bytes.substr(kLengthBytes), sep, fill);
+
+    // Strings that could not be read must not pass for an empty descriptor.
+    const bool unread = walk.end == ChainEnd::kBroken && walk.at < bytes.size();
+    if (fill.filled() == 0 && unread && fill.AnyKeywordIn(bytes.substr(walk.at))) return -1;
     return 0;
 }
 

@@ -93,13 +93,34 @@ TEST(Seg2TraceKeywords, WhichKeywordAPieceNames) {
 
 TEST(Seg2TraceKeywords, PiecesThatNameNoKeywordAreSkipped) {
     const auto r = TraceKeywords(DescriptorBlock({
-        "RECEIVER 3 ON_LINE",  // RECEIVER with an underscore in the piece
         "TRIGGER_LEVEL 2.0",
         "MY_DELAY 5",
         "SAMPLE_INTERVALS 2",
     }));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r), sizeof r),
               std::string(sizeof r, rectest::kMarker));
+}
+
+TEST(Seg2TraceKeywords, ValuesMayHoldUnderscores) {
+    const auto r = TraceKeywords(DescriptorBlock({
+        "RECEIVER HORIZONTAL_INLINE",
+        "SOURCE SLEDGE_HAMMER",
+        "RECEIVER_SPECS GEOPHONE_10HZ",
+    }));
+    EXPECT_FIELD(r.Receiver, "HORIZONTAL_INLINE");
+    EXPECT_FIELD(r.Source, "SLEDGE_HAMMER");
+    EXPECT_FIELD(r.ReceiverSpecs, "GEOPHONE_10HZ");
+    EXPECT_FIELD(TraceKeywords(DescriptorBlock({"RECEIVER 3 ON_LINE"})).Receiver, "3 ON_LINE");
+
+    // RECEIVER and SOURCE name only the strings they open, not ones whose values hold them.
+    const auto other = TraceKeywords(DescriptorBlock({
+        "NOTE SOURCE MOVED",
+        "SOURCE_GEOMETRY 1 RECEIVER",
+    }));
+    EXPECT_FIELD(other.Note, "SOURCE MOVED");
+    EXPECT_FIELD(other.SourceGeometry, "1 RECEIVER");
+    EXPECT_UNTOUCHED(other.Source);
+    EXPECT_UNTOUCHED(other.Receiver);
 }
 
 TEST(Seg2TraceKeywords, LengthBytesInFrontOfTheKeywordAreNotPartOfTheValue) {
@@ -137,16 +158,90 @@ TEST(Seg2Keywords, ReadsExactlyTheGivenLength) {
             EXPECT_UNTOUCHED(r.Stack);
         }
     }
-    // No separator, no length or no block: nothing is decoded; no record: refused.
+    // No length or no block: nothing is decoded; no record: refused.
     auto r = Marked<SEG2TRACEDESCREC>();
     const int32_t all = static_cast<int32_t>(block.size());
-    EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(block.data(), &all, nullptr, nullptr, 1, &r), 0);
-    EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(block.data(), &all, nullptr, sep.data(), 0, &r), 0);
     EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(block.data(), nullptr, nullptr, sep.data(), 1, &r), 0);
     EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(nullptr, &all, nullptr, sep.data(), 1, &r), 0);
     EXPECT_UNTOUCHED(r.Stack);
     EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(block.data(), &all, nullptr, sep.data(), 1, nullptr), -1);
     EXPECT_EQ(DECODESEG2FILEDESCRIPTOR(block.data(), &all, nullptr, sep.data(), 1, nullptr), -1);
+    // No separator (a null one, or none at all): the strings' lengths still find them.
+    EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(block.data(), &all, nullptr, nullptr, 1, &r), 0);
+    EXPECT_FIELD(r.Stack, "4");
+    r = Marked<SEG2TRACEDESCREC>();
+    EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(block.data(), &all, nullptr, sep.data(), 0, &r), 0);
+    EXPECT_FIELD(r.Skew, "0.1");
+}
+
+// Revision 0 writers give a string terminator size of 0: their strings are only
+// length-prefixed. Such a file decodes as one with NUL or CR LF terminators does, in either
+// byte order, file or trace descriptor, given its own terminator or a NUL (which no value
+// holds); no value ends with the next string's length byte.
+TEST(Seg2Keywords, StringsWithAndWithoutTerminatorsDecodeTheSame) {
+    const struct {
+        std::string terminator, separator;  // the file's, the one the caller passes
+    } cases[] = {{"", ""}, {"", kNul}, {kNul, kNul}, {kNul, ""}, {"\r\n", "\r\n"}};
+    std::string trace0, file0;
+    for (const auto& c : cases) {
+        for (bool big : {false, true}) {
+            SCOPED_TRACE("terminator size " + std::to_string(c.terminator.size()) +
+                         ", separator size " + std::to_string(c.separator.size()) +
+                         (big ? ", big-endian" : ", little-endian"));
+            const seg2test::Layout layout{.bigEndian = big, .terminator = c.terminator};
+            const auto trace = seg2test::LaidOutBlock(
+                {"SAMPLE_INTERVAL 0.00025000", "DELAY 0.0", "CHANNEL_NUMBER 7"}, layout);
+            auto t = Marked<SEG2TRACEDESCREC>();
+            const int32_t tn = static_cast<int32_t>(trace.size());
+            const int32_t sepSize = static_cast<int32_t>(c.separator.size());
+            EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(trace.data(), &tn, nullptr, c.separator.data(),
+                                                sepSize, &t),
+                      0);
+            seg2test::Layout fileLayout = layout;
+            fileLayout.fileDescriptor = true;
+            fileLayout.pointerBytes = 8;
+            const auto file = seg2test::LaidOutBlock(
+                {"ACQUISITION_DATE 07/JAN/2013", "INSTRUMENT X1", "UNITS METERS"}, fileLayout);
+            auto f = Marked<SEG2FILEDESCREC>();
+            const int32_t fn = static_cast<int32_t>(file.size());
+            EXPECT_EQ(DECODESEG2FILEDESCRIPTOR(file.data(), &fn, nullptr, c.separator.data(),
+                                               sepSize, &f),
+                      0);
+            EXPECT_FIELD(t.SampleInterval, "0.00025000");
+            EXPECT_FIELD(t.Delay, "0.0");
+            EXPECT_FIELD(t.ChannelNumber, "7");
+            EXPECT_FIELD(f.AcquisitionDate, "07/JAN/2013");
+            EXPECT_FIELD(f.Instrument, "X1");
+            EXPECT_FIELD(f.Units, "METERS");
+            if (trace0.empty()) trace0 = rectest::Bytes(t), file0 = rectest::Bytes(f);
+            EXPECT_EQ(rectest::Bytes(t), trace0);
+            EXPECT_EQ(rectest::Bytes(f), file0);
+        }
+    }
+}
+
+TEST(Seg2Keywords, KeywordsThatCannotBeReadAreAFailure) {
+    const auto decode = [](std::vector<uint8_t> block, const std::string& sep) {
+        auto r = Marked<SEG2TRACEDESCREC>();
+        const int32_t n = static_cast<int32_t>(block.size());
+        const int32_t status = DECODESEG2TRACEDESCRIPTOR(block.data(), &n, nullptr, sep.data(),
+                                                         static_cast<int32_t>(sep.size()), &r);
+        return std::pair{status, rectest::Field(r.Stack)};
+    };
+    // Keywords behind a first length that runs past the block: -1 without a separator to
+    // split at; with one the pieces still give them.
+    auto broken = DescriptorBlock({"STACK 4"});
+    broken[32] = 0xFF;
+    EXPECT_EQ(decode(broken, "").first, -1);
+    EXPECT_EQ(decode(broken, kNul), std::pair(0, rectest::Padded("4", 10)));
+    // No keyword behind the break, or an empty block: nothing lost.
+    auto noKeyword = DescriptorBlock({"TRIGGER_LEVEL 2"});
+    noKeyword[32] = 0xFF;
+    EXPECT_EQ(decode(noKeyword, "").first, 0);
+    EXPECT_EQ(decode(DescriptorBlock({}), "").first, 0);
+    // Not the layout at all, and no separator: -1.
+    const std::string text = "xxSTACK 2";
+    EXPECT_EQ(decode(std::vector<uint8_t>(text.begin(), text.end()), "").first, -1);
 }
 
 TEST(Seg2FileKeywords, StandardKeywordsAndTheirLongerCousins) {

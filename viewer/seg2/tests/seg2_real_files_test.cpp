@@ -71,6 +71,11 @@ bool Walk(const std::string& name, Seg2File& f) {
     EXPECT_EQ(DECODESEG2FILEDESCRIPTOR(f.bytes.data(), &fileBlock, nullptr, sep.data(),
                                        static_cast<int32_t>(sep.size()), &f.keywords),
               0);
+    // Read by the strings' lengths alone, as a file without terminators is: the same.
+    auto unterminated = Marked<SEG2FILEDESCREC>();
+    EXPECT_EQ(DECODESEG2FILEDESCRIPTOR(f.bytes.data(), &fileBlock, nullptr, "", 0, &unterminated),
+              0);
+    EXPECT_EQ(rectest::Bytes(unterminated), rectest::Bytes(f.keywords));
 
     for (uint32_t p : f.pointers) {
         if (p + 32 > f.bytes.size()) {
@@ -87,6 +92,9 @@ bool Walk(const std::string& name, Seg2File& f) {
         EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(&f.bytes[p], &size, nullptr, sep.data(),
                                             static_cast<int32_t>(sep.size()), &t.keywords),
                   0);
+        auto unterminated = Marked<SEG2TRACEDESCREC>();
+        EXPECT_EQ(DECODESEG2TRACEDESCRIPTOR(&f.bytes[p], &size, nullptr, "", 0, &unterminated), 0);
+        EXPECT_EQ(rectest::Bytes(unterminated), rectest::Bytes(t.keywords)) << "trace at " << p;
         f.traces.push_back(t);
     }
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,24 +11,44 @@
 
 namespace seg2test {
 
-// A descriptor block as a SEG-2 writer lays it out: a 32-byte fixed part, then each
-// string as its 2-byte length, its text and a NUL terminator, then zero padding.
-inline std::vector<std::uint8_t> DescriptorBlock(std::initializer_list<std::string_view> strings,
-                                                 bool bigEndian = false) {
-    std::vector<std::uint8_t> b(32, 0);
-    b[0] = bigEndian ? 0x44 : 0x22;
-    b[1] = bigEndian ? 0x22 : 0x44;
+// How a writer lays out a descriptor block's strings.
+struct Layout {
+    bool bigEndian = false;
+    std::string terminator = std::string(1, '\0');  // empty: revision 0 style, none
+    bool fileDescriptor = false;                    // identifier 3A55 and trace pointers, else 4422
+    std::uint16_t pointerBytes = 0;
+};
+
+// A descriptor block: a 32-byte fixed part (a file descriptor's trace pointers after it),
+// then each string as its 2-byte length, its text and the terminator, then the 0 length
+// that ends the list and zero padding.
+inline std::vector<std::uint8_t> LaidOutBlock(std::initializer_list<std::string_view> strings,
+                                              const Layout& layout) {
+    // Trace pointers that no string may be read from.
+    std::vector<std::uint8_t> b(32 + (layout.fileDescriptor ? layout.pointerBytes : 0), 0xEE);
+    const auto put16 = [&](std::size_t at, std::size_t v) {
+        const auto lo = static_cast<std::uint8_t>(v), hi = static_cast<std::uint8_t>(v >> 8);
+        b[at] = layout.bigEndian ? hi : lo;
+        b[at + 1] = layout.bigEndian ? lo : hi;
+    };
+    std::fill(b.begin(), b.begin() + 32, 0);
+    put16(0, layout.fileDescriptor ? 0x3A55 : 0x4422);
+    if (layout.fileDescriptor) put16(4, layout.pointerBytes);
     for (std::string_view s : strings) {
-        const std::size_t n = s.size() + 3;
-        const std::uint8_t lo = static_cast<std::uint8_t>(n),
-                           hi = static_cast<std::uint8_t>(n >> 8);
-        b.push_back(bigEndian ? hi : lo);
-        b.push_back(bigEndian ? lo : hi);
+        const std::size_t at = b.size();
+        b.resize(at + 2);
+        put16(at, s.size() + layout.terminator.size() + 2);
         b.insert(b.end(), s.begin(), s.end());
-        b.push_back(0);
+        b.insert(b.end(), layout.terminator.begin(), layout.terminator.end());
     }
     b.resize(b.size() + 6, 0);
     return b;
+}
+
+// A trace descriptor block with NUL-terminated strings.
+inline std::vector<std::uint8_t> DescriptorBlock(std::initializer_list<std::string_view> strings,
+                                                 bool bigEndian = false) {
+    return LaidOutBlock(strings, Layout{.bigEndian = bigEndian});
 }
 
 }  // namespace seg2test
