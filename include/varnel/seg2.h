@@ -30,7 +30,13 @@ typedef struct SEG2FILEHEADERREC {
 } SEG2FILEHEADERREC;
 VARNEL_RECORD_SIZE(SEG2FILEHEADERREC, 89);
 
-/* Bytes 0-12 of a trace descriptor block. */
+/* Bytes 0-12 of a trace descriptor block. FormatCode is the sample format of the trace's
+   data block, every number in the file's byte order: 1 and 2 are 16- and 32-bit two's
+   complement integers; 3 is 20-bit floating point, four samples in 10 bytes: one 16-bit
+   word of four 4-bit exponents (the first sample's in its lowest 4 bits), then the four
+   samples' 16-bit mantissas, each a sign bit and 15 bits in one's complement (FFFE is -1,
+   FFFF is 0), a sample being its mantissa times 2 to the power of its exponent; 4 and 5 are
+   IEEE single and double precision. */
 typedef struct SEG2TRACEHEADERREC {
     char BlockId[4]; /* "4422" */
     char BlockSize[4];
