@@ -2,7 +2,9 @@
    extension blocks, the 388 extended header and extension blocks, and the quick 408 readers.
    Each decoder fills the caller's record of fixed-width text fields (left-aligned,
    blank-padded, no terminators) and returns 0, or a positive warning whose message is in
-   ErrorText. ErrorText is written only when a check fails, so pass a blank record. */
+   ErrorText. ErrorText is written only when a check fails, so pass a blank record. In the
+   408 trace header extension blocks a number too wide for its field fills the field with
+   '*' (it is never shown cut). */
 #ifndef VARNEL_SERCEL_H
 #define VARNEL_SERCEL_H
 
@@ -55,7 +57,11 @@ typedef struct EXTERNAL408REC {
 } EXTERNAL408REC;
 VARNEL_RECORD_SIZE(EXTERNAL408REC, 3072);
 
-/* Sercel 408 trace header extension blocks 1 to 7 (32 bytes each). */
+/* Sercel 408 trace header extension blocks 1 to 7 (32 bytes each). Block 1: ReceiverLine
+   and ReceiverPoint are 24-bit signed (-1, bytes FFFFFF, says the extended numbers hold
+   them); ExtReceiverLine and ExtReceiverPoint are 3 bytes of integer and 2 of binary
+   fraction, shown as a decimal number with at least one fraction digit (1111.0, -0.5),
+   rounded to the digits that fit. */
 typedef struct TRACEEXT408B1REC {
     char ReceiverLine[6], ReceiverPoint[6], ReceiverPointIndex[2], SamplesPerTrace[6];
     char ExtReceiverLine[10], ExtReceiverPoint[10];
@@ -111,6 +117,9 @@ typedef struct TRACEEXT408B6REC {
 } TRACEEXT408B6REC;
 VARNEL_RECORD_SIZE(TRACEEXT408B6REC, 198);
 
+/* Block 7: ChannelTypeId is the byte in two hex digits (81 and 89 are common); the type in
+   ChannelTypeText is its low four bits (1 Seis, 9 Aux). EditStatusCode 0 is an unedited
+   trace ("Not edited"). */
 typedef struct TRACEEXT408B7REC {
     char ControlUnitTypeCode[2], ControlUnitSerial[8];
     char GainScaleCode[2], FilterCode[2], OverscaleCode[2], EditStatusCode[2];
@@ -234,7 +243,7 @@ typedef struct QUICKTRACEREC {
     float SourceEasting;
     float SourceNorthing;
     float SourceElevation;
-    float ReceiverLine;
+    float ReceiverLine; /* 24-bit signed: -1 (FFFFFF) when the extended numbers hold it */
     float ReceiverPoint;
     double ReceiverEasting;
     double ReceiverNorthing;

@@ -78,6 +78,37 @@ std::string IntFractionText(const std::uint8_t* bytes, std::size_t n) {
     return DecimalText(BigUnsigned(bytes, n - 2)) + "." + NibbleNumbers(frac, 2);
 }
 
+namespace {
+
+// n big-endian bytes of two's complement, sign-extended.
+std::int64_t BigSigned(const std::uint8_t* bytes, std::size_t n) {
+    const auto v = static_cast<std::uint64_t>(BigUnsigned(bytes, n));
+    const unsigned shift = static_cast<unsigned>(64 - 8 * n);
+    return static_cast<std::int64_t>(v << shift) >> shift;
+}
+
+}  // namespace
+
+std::string SignedText(const std::uint8_t* bytes, std::size_t n) {
+    if (n < 1 || n > 8) return "";
+    return std::to_string(BigSigned(bytes, n));
+}
+
+std::string FixedPointText(const std::uint8_t* bytes, std::size_t integerBytes, std::size_t width) {
+    constexpr int kExactDigits = 16;  // 1/65536 has 16 decimals
+    if (integerBytes < 1 || integerBytes > 6) return "";
+    const double value = static_cast<double>(BigSigned(bytes, integerBytes + 2)) / 65536.0;
+    std::string text;
+    for (int digits = kExactDigits; digits >= 1; --digits) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.*f", digits, value);
+        text = buf;
+        while (text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
+        if (text.size() <= width) break;
+    }
+    return text;
+}
+
 std::string RevisionText(const std::uint8_t* bytes) {
     return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]);
 }

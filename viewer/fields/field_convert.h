@@ -22,6 +22,15 @@ std::string DoubleText(const std::uint8_t* bytes);                      // BIGDO
 std::string DateFromJulian(int year, int day);                          // datefromjulian
 std::string MonthName(int month);                                       // getmonth
 
+// n (1-8) bytes of a two's complement integer, most significant first, in decimal.
+std::string SignedText(const std::uint8_t* bytes, std::size_t n);
+// A signed fixed-point number: `integerBytes` (1-6) bytes of two's complement integer, then
+// 2 bytes of binary fraction (1/65536), the whole read as one signed count of 1/65536. In
+// decimal with its integer part, a point and at least one fraction digit, exact when it
+// fits `width` characters and else rounded to the fraction digits that do: 1.0, -0.5,
+// 1.52587891 in 10 characters for 1 + 34464/65536.
+std::string FixedPointText(const std::uint8_t* bytes, std::size_t integerBytes, std::size_t width);
+
 // The same converters over bytes first..last of a header block, counted from 1 as the
 // header layouts give them.
 inline std::string HexAt(const std::uint8_t* block, int first, int last) {

@@ -1,6 +1,7 @@
 // Writing into decoded-header records and returning text through the C interface.
-// Every decoder writes its fields through SetField and its status through SetStatus, so
-// the left-aligned, blank-padded, cut-to-width rule lives only here.
+// Every decoder writes its fields through SetField (SetNumberField for numbers that must
+// never be shown cut) and its status through SetStatus, so the left-aligned, blank-padded,
+// cut-to-width rule lives only here.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +48,24 @@ inline void SetField(char* field, std::size_t width, std::string_view text) {
 template <std::size_t N>
 void SetField(char (&field)[N], std::string_view text) {
     SetField(field, N, text);
+}
+
+// The mark of a number too wide for its field: the field filled with it.
+inline constexpr char kNoRoomMark = '*';
+
+// Writes a number's text as SetField does when it fits; a number too wide for its field
+// fills the field with kNoRoomMark instead, as a cut number would show digits that are not
+// the value (16777215 in six characters would read 167772).
+inline void SetNumberField(char* field, std::size_t width, std::string_view text) {
+    if (text.size() <= width)
+        SetField(field, width, text);
+    else
+        std::memset(field, kNoRoomMark, width);
+}
+
+template <std::size_t N>
+void SetNumberField(char (&field)[N], std::string_view text) {
+    SetNumberField(field, N, text);
 }
 
 // A field's text with trailing blanks and NULs removed (leading blanks kept).

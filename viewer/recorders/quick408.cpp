@@ -49,8 +49,8 @@ class QuickBytes : public HeaderBytes {
     }
     float Single(int first) const { return static_cast<float>(TextValue(F4(first))); }
     double Double(int first) const { return TextValue(F8(first)); }
-    float Unsigned(int first, int last) const {
-        return static_cast<float>(TextValue(U(first, last)));
+    float Signed(int first, int last) const {
+        return static_cast<float>(TextValue(SignedText(At(first), Count(first, last))));
     }
     float IntFraction(int first, int last) const {
         return static_cast<float>(TextValue(IntFractionText(At(first), Count(first, last))));
@@ -129,8 +129,8 @@ std::int32_t ReadTraceSummary(const std::uint8_t* trace, QUICKTRACEREC& rec,
     const QuickBytes b1 = block(1), b2 = block(2), b3 = block(3), b4 = block(4);
     const QuickBytes b5 = block(5), b6 = block(6), b7 = block(7);
 
-    rec.ReceiverLine = b1.Unsigned(1, 3);
-    rec.ReceiverPoint = b1.Unsigned(4, 6);
+    rec.ReceiverLine = b1.Signed(1, 3);  // -1 (FFFFFF): the extended numbers hold them
+    rec.ReceiverPoint = b1.Signed(4, 6);
     rec.ReceiverEasting = b2.Double(1);
     rec.ReceiverNorthing = b2.Double(9);
     rec.ReceiverElevation = b2.Single(17);

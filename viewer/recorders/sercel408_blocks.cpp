@@ -13,11 +13,6 @@ namespace {
 using TextTable = CodeEntry<std::string_view>;
 using NumberTable = CodeEntry<int>;
 
-template <std::size_t N>
-std::int64_t CodeValue(const char (&field)[N]) {
-    return CodeNumber(TextValue(field));
-}
-
 constexpr NumberTable kSensorType[] = {
     {0, "Not defined"},
     {1, "Hydrophone"},
@@ -104,8 +99,10 @@ constexpr NumberTable kGain3[] = {
     {1, "High Full Scale"}, {2, "Low Full Scale"}, {3, ""}, {4, ""}, {5, ""}};
 
 constexpr NumberTable kEditStatus[] = {
-    {1, "Dead"}, {2, "acquisition/retrieve error"}, {3, "Noise edit"}};
+    {0, "Not edited"}, {1, "Dead"}, {2, "acquisition/retrieve error"}, {3, "Noise edit"}};
+// The channel type is the byte's low four bits; recorders set high bits too (81, 89).
 constexpr NumberTable kChannelType[] = {{1, "Seis"}, {9, "Aux"}};
+constexpr int kChannelTypeBits = 0x0F;
 constexpr NumberTable kChannelProcess[] = {
     {1, "Raw data"},
     {2, "Aux stack"},
@@ -117,17 +114,21 @@ constexpr NumberTable kChannelProcess[] = {
 
 }  // namespace
 
+// Numbers wider than their fields are marked, never cut (SetNumberField), and the code
+// tables are looked up with the bytes themselves, never with a field's text.
+
 std::int32_t Decode408Block1(const std::uint8_t* block, TRACEEXT408B1REC& rec) {
     const HeaderBytes b(block);
-    SetField(rec.ReceiverLine, b.U(1, 3));
-    SetField(rec.ReceiverPoint, b.U(4, 6));
-    SetField(rec.ReceiverPointIndex, b.U(7, 7));
-    SetField(rec.SamplesPerTrace, b.U(8, 10));
-    SetField(rec.ExtReceiverLine, b.U(11, 15));
-    SetField(rec.ExtReceiverPoint, b.U(16, 20));
-    SetField(rec.SensorTypeCode, b.U(21, 21));
+    // Line and point are signed: FFFFFF (-1) says the extended numbers hold them.
+    SetNumberField(rec.ReceiverLine, SignedText(b.At(1), 3));
+    SetNumberField(rec.ReceiverPoint, SignedText(b.At(4), 3));
+    SetNumberField(rec.ReceiverPointIndex, b.U(7, 7));
+    SetNumberField(rec.SamplesPerTrace, b.U(8, 10));
+    SetNumberField(rec.ExtReceiverLine, FixedPointText(b.At(11), 3, sizeof rec.ExtReceiverLine));
+    SetNumberField(rec.ExtReceiverPoint, FixedPointText(b.At(16), 3, sizeof rec.ExtReceiverPoint));
+    SetNumberField(rec.SensorTypeCode, b.U(21, 21));
     SetField(rec.SpareHex, b.Hex(22, 32));
-    if (!LookupInto(kSensorType, CodeValue(rec.SensorTypeCode), rec.SensorTypeText, "Unknown"))
+    if (!LookupInto(kSensorType, int{b.Byte(21)}, rec.SensorTypeText, "Unknown"))
         return SetStatus(rec, 1, "Sensor type code not recognised - should be 0 to 9");
     return 0;
 }
@@ -137,7 +138,7 @@ void Decode408Block2(const std::uint8_t* block, TRACEEXT408B2REC& rec) {
     SetField(rec.ReceiverEasting, b.F8(1));
     SetField(rec.ReceiverNorthing, b.F8(9));
     SetField(rec.ReceiverElevation, b.F4(17));
-    SetField(rec.SensorTypeNumber, b.U(21, 21));
+    SetNumberField(rec.SensorTypeNumber, b.U(21, 21));
     SetField(rec.SpareHex, b.Hex(22, 32));
 }
 
@@ -148,11 +149,11 @@ void Decode408Block3(const std::uint8_t* block, TRACEEXT408B3REC& rec) {
     SetField(rec.ResistanceValue, b.F4(9));
     SetField(rec.TiltLimit, b.F4(13));
     SetField(rec.TiltValue, b.F4(17));
-    SetField(rec.ResistanceErrorCode, b.U(21, 21));
-    SetField(rec.TiltErrorCode, b.U(22, 22));
+    SetNumberField(rec.ResistanceErrorCode, b.U(21, 21));
+    SetNumberField(rec.TiltErrorCode, b.U(22, 22));
     SetField(rec.SpareHex, b.Hex(23, 32));
-    LookupInto(kNoError, CodeValue(rec.ResistanceErrorCode), rec.ResistanceErrorText, kError);
-    LookupInto(kNoError, CodeValue(rec.TiltErrorCode), rec.TiltErrorText, kError);
+    LookupInto(kNoError, int{b.Byte(21)}, rec.ResistanceErrorText, kError);
+    LookupInto(kNoError, int{b.Byte(22)}, rec.TiltErrorText, kError);
 }
 
 void Decode408Block4(const std::uint8_t* block, TRACEEXT408B4REC& rec) {
@@ -163,11 +164,11 @@ void Decode408Block4(const std::uint8_t* block, TRACEEXT408B4REC& rec) {
     SetField(rec.CutoffLowLimit, b.F4(13));
     SetField(rec.CutoffHighLimit, b.F4(17));
     SetField(rec.CutoffValue, b.F4(21));
-    SetField(rec.CapacitanceErrorCode, b.U(25, 25));
-    SetField(rec.CutoffErrorCode, b.U(26, 26));
+    SetNumberField(rec.CapacitanceErrorCode, b.U(25, 25));
+    SetNumberField(rec.CutoffErrorCode, b.U(26, 26));
     SetField(rec.SpareHex, b.Hex(27, 32));
-    LookupInto(kNoError, CodeValue(rec.CapacitanceErrorCode), rec.CapacitanceErrorText, kError);
-    LookupInto(kNoError, CodeValue(rec.CutoffErrorCode), rec.CutoffErrorText, kError);
+    LookupInto(kNoError, int{b.Byte(25)}, rec.CapacitanceErrorText, kError);
+    LookupInto(kNoError, int{b.Byte(26)}, rec.CutoffErrorText, kError);
 }
 
 void Decode408Block5(const std::uint8_t* block, TRACEEXT408B5REC& rec) {
@@ -175,23 +176,23 @@ void Decode408Block5(const std::uint8_t* block, TRACEEXT408B5REC& rec) {
     SetField(rec.LeakageLimit, b.F4(1));
     SetField(rec.LeakageValue, b.F4(5));
     SetField(rec.SpareHex1, b.Hex(9, 24));
-    SetField(rec.LeakageErrorCode, b.U(25, 25));
+    SetNumberField(rec.LeakageErrorCode, b.U(25, 25));
     SetField(rec.SpareHex2, b.Hex(26, 32));
-    LookupInto(kNoError, CodeValue(rec.LeakageErrorCode), rec.LeakageErrorText, kError);
+    LookupInto(kNoError, int{b.Byte(25)}, rec.LeakageErrorText, kError);
 }
 
 std::int32_t Decode408Block6(const std::uint8_t* block, TRACEEXT408B6REC& rec) {
     const HeaderBytes b(block);
     SetField(rec.UnitTypeCode, b.Hex(1, 1));
-    SetField(rec.UnitSerial, b.U(2, 4));
-    SetField(rec.ChannelNumber, b.U(5, 5));
+    SetNumberField(rec.UnitSerial, b.U(2, 4));
+    SetNumberField(rec.ChannelNumber, b.U(5, 5));
     SetField(rec.Spare6Hex, b.Hex(6, 8));
     SetField(rec.AssemblyTypeCode, b.Hex(9, 9));
-    SetField(rec.AssemblySerial, b.U(10, 12));
-    SetField(rec.AssemblyLocation, b.U(13, 13));
+    SetNumberField(rec.AssemblySerial, b.U(10, 12));
+    SetNumberField(rec.AssemblyLocation, b.U(13, 13));
     SetField(rec.Spare14Hex, b.Hex(14, 16));
     SetField(rec.FduTypeCode, b.Hex(17, 17));
-    SetField(rec.ChannelTypeCode, b.U(18, 18));
+    SetNumberField(rec.ChannelTypeCode, b.U(18, 18));
     SetField(rec.Spare19Hex, b.Hex(19, 20));
     SetField(rec.SensorSensitivity, b.F4(21));
     SetField(rec.Spare25Hex, b.Hex(25, 32));
@@ -205,29 +206,28 @@ std::int32_t Decode408Block6(const std::uint8_t* block, TRACEEXT408B6REC& rec) {
         status = SetStatus(rec, 2, "Assembly Type Not Recognised");
     if (!LookupInto(kFduType, CodeText(rec.FduTypeCode), rec.FduTypeText, "Unknown"))
         status = SetStatus(rec, 3, "FDU Type Not Recognised");
-    LookupInto(kGeophone, CodeValue(rec.ChannelTypeCode), rec.ChannelTypeText, kHydrophone);
+    LookupInto(kGeophone, int{b.Byte(18)}, rec.ChannelTypeText, kHydrophone);
     return status;
 }
 
 std::int32_t Decode408Block7(const std::uint8_t* block, TRACEEXT408B7REC& rec) {
     const HeaderBytes b(block);
     SetField(rec.ControlUnitTypeCode, b.Hex(1, 1));
-    SetField(rec.ControlUnitSerial, b.U(2, 4));
-    SetField(rec.GainScaleCode, b.U(5, 5));
-    SetField(rec.FilterCode, b.U(6, 6));
-    SetField(rec.OverscaleCode, b.U(7, 7));
-    SetField(rec.EditStatusCode, b.U(8, 8));
+    SetNumberField(rec.ControlUnitSerial, b.U(2, 4));
+    SetNumberField(rec.GainScaleCode, b.U(5, 5));
+    SetNumberField(rec.FilterCode, b.U(6, 6));
+    SetNumberField(rec.OverscaleCode, b.U(7, 7));
+    SetNumberField(rec.EditStatusCode, b.U(8, 8));
     SetField(rec.SampleToMv, b.F4(9));
     if (TextValue(rec.SampleToMv) == 0)
-        SetField(rec.SampleToMv,
-                 CodeText(rec.GainScaleCode) == "2" ? kSampleToMvGain2 : kSampleToMvOther);
-    SetField(rec.StacksNoisy, b.U(13, 13));
-    SetField(rec.StacksLow, b.U(14, 14));
-    SetField(rec.ChannelTypeId, b.U(15, 15));
-    SetField(rec.ChannelProcessCode, b.U(16, 16));
+        SetField(rec.SampleToMv, b.Byte(5) == 2 ? kSampleToMvGain2 : kSampleToMvOther);
+    SetNumberField(rec.StacksNoisy, b.U(13, 13));
+    SetNumberField(rec.StacksLow, b.U(14, 14));
+    SetField(rec.ChannelTypeId, b.Hex(15, 15));  // the whole byte, 81 too, in two digits
+    SetNumberField(rec.ChannelProcessCode, b.U(16, 16));
     SetField(rec.TraceMaxValue, b.F4(17));
-    SetField(rec.TraceMaxTime, b.U(21, 24));
-    SetField(rec.Interpolations, b.U(25, 28));
+    SetNumberField(rec.TraceMaxTime, b.U(21, 24));
+    SetNumberField(rec.Interpolations, b.U(25, 28));
     SetField(rec.Spare29Hex, b.Hex(29, 32));
 
     // Each failed table overwrites the status and message: the last one stays.
@@ -235,20 +235,20 @@ std::int32_t Decode408Block7(const std::uint8_t* block, TRACEEXT408B7REC& rec) {
     if (!LookupInto(kControlUnit, CodeText(rec.ControlUnitTypeCode), rec.ControlUnitText,
                     "Unknown"))
         status = SetStatus(rec, 1, "Control Unit Code Not Recognised");
-    const std::int64_t gain = CodeValue(rec.GainScaleCode);
+    const int gain = b.Byte(5);
     const bool gainKnown = LookupInto(kGain1, gain, rec.GainText1, "Undefined");
     LookupInto(kGain2, gain, rec.GainText2, "Undefined");
     LookupInto(kGain3, gain, rec.GainText3, "Undefined");
     if (!gainKnown)
         status = SetStatus(rec, 2, "Channel Gain Scale Code Not Recognised should be 1 to 5");
-    if (!LookupInto(kChannelFilter, CodeValue(rec.FilterCode), rec.FilterText, "Undefined"))
+    if (!LookupInto(kChannelFilter, int{b.Byte(6)}, rec.FilterText, "Undefined"))
         status = SetStatus(rec, 3, kChannelFilterMessage);
-    if (!LookupInto(kEditStatus, CodeValue(rec.EditStatusCode), rec.EditStatusText, "Undefined"))
-        status = SetStatus(rec, 4, "Channel Edit Status Code Not Recognised - should be 1, 2 or 3");
-    if (!LookupInto(kChannelType, CodeValue(rec.ChannelTypeId), rec.ChannelTypeText, "Undefined"))
+    if (!LookupInto(kEditStatus, int{b.Byte(8)}, rec.EditStatusText, "Undefined"))
+        status =
+            SetStatus(rec, 4, "Channel Edit Status Code Not Recognised - should be 0, 1, 2 or 3");
+    if (!LookupInto(kChannelType, b.Byte(15) & kChannelTypeBits, rec.ChannelTypeText, "Undefined"))
         status = SetStatus(rec, 5, "Channel Type ID Code Not Recognised - should be 1 or 9");
-    if (!LookupInto(kChannelProcess, CodeValue(rec.ChannelProcessCode), rec.ChannelProcessText,
-                    "Undefined"))
+    if (!LookupInto(kChannelProcess, int{b.Byte(16)}, rec.ChannelProcessText, "Undefined"))
         status = SetStatus(rec, 6, "Channel Process Code Not Recognised - should be 1 to 6");
     return status;
 }

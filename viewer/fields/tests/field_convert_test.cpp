@@ -1,3 +1,5 @@
+#include "fields/field_convert.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -229,4 +231,42 @@ TEST(RecordField, PadsAndCuts) {
     varnel::SetField(f, "abcdefg");
     EXPECT_EQ(std::string(f, 5), "abcde");
     EXPECT_EQ(varnel::FieldText(f), "abcde");
+}
+
+TEST(RecordField, NumbersTooWideAreMarkedNotCut) {
+    char f[6];
+    varnel::SetNumberField(f, "-1");
+    EXPECT_EQ(std::string(f, 6), "-1    ");
+    varnel::SetNumberField(f, "999999");
+    EXPECT_EQ(std::string(f, 6), "999999");
+    varnel::SetNumberField(f, "16777215");
+    EXPECT_EQ(std::string(f, 6), "******");
+    EXPECT_EQ(TextValue(f), 0);  // unreadable as a number, never read as 167772
+}
+
+TEST(FieldConverters, SignedAndFixedPoint) {
+    EXPECT_EQ(varnel::SignedText(Bytes{0xFF, 0xFF, 0xFF}.data(), 3), "-1");
+    EXPECT_EQ(varnel::SignedText(Bytes{0x80, 0x00, 0x00}.data(), 3), "-8388608");
+    EXPECT_EQ(varnel::SignedText(Bytes{0x7F, 0xFF, 0xFF}.data(), 3), "8388607");
+    EXPECT_EQ(varnel::SignedText(Bytes{0x00, 0x01, 0x2C}.data(), 3), "300");
+    EXPECT_EQ(varnel::SignedText(Bytes(8, 0xFF).data(), 8), "-1");
+    EXPECT_EQ(varnel::SignedText(Bytes(9, 0).data(), 9), "");
+
+    const struct {
+        Bytes bytes;  // 3 bytes of integer, 2 of fraction
+        const char* text;
+    } cases[] = {
+        {{0x00, 0x00, 0x01, 0x00, 0x00}, "1.0"},
+        {{0x00, 0x04, 0x57, 0x00, 0x00}, "1111.0"},
+        {{0x00, 0x04, 0x57, 0x80, 0x00}, "1111.5"},
+        {{0xFF, 0xFF, 0xFF, 0x80, 0x00}, "-0.5"},  // -1 + 0.5
+        {{0xFF, 0xFF, 0xFF, 0x00, 0x00}, "-1.0"},
+        {{0x00, 0x00, 0x00, 0x00, 0x01}, "0.00001526"},  // 1/65536 rounded to 10 characters
+        {{0x00, 0x00, 0x01, 0x86, 0xA0}, "1.52587891"},
+        {{0x80, 0x00, 0x00, 0x00, 0x00}, "-8388608.0"},
+        {{0x7F, 0xFF, 0xFF, 0xFF, 0xFF}, "8388608.0"},  // 8388607.99998 to one digit
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(varnel::FixedPointText(c.bytes.data(), 3, 10), c.text) << c.text;
+    EXPECT_EQ(varnel::FixedPointText(Bytes{0, 0, 0, 0, 1}.data(), 3, 40), "0.0000152587890625");
 }

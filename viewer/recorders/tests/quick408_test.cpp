@@ -232,6 +232,16 @@ TEST(Quick408TraceSummary, CombinesFileAndTraceValues) {
     EXPECT_FIELD(rec.ErrorText, "");
 }
 
+TEST(Quick408TraceSummary, ReceiverLineAndPointAreSigned) {
+    const QUICKFILEREC file = FileSummaryOf(RecordHeaders());
+    Block trace = TraceBuffer();
+    trace.U24(20 + 1, 0xFFFFFF).U24(20 + 4, 0xFFFFFE);  // -1: see the extended numbers
+    auto rec = Marked<QUICKTRACEREC>();
+    EXPECT_EQ(quick408gettracehl(trace.data(), &rec, &file), 0);
+    EXPECT_FLOAT_EQ(rec.ReceiverLine, -1.0f);
+    EXPECT_FLOAT_EQ(rec.ReceiverPoint, -2.0f);
+}
+
 TEST(Quick408TraceSummary, FactorDefaultAndTableMisses) {
     const QUICKFILEREC file = FileSummaryOf(RecordHeaders());
     const int b7 = 212;

@@ -31,7 +31,7 @@ TEST(Sercel408Block1, ReceiverAndSensorType) {
     EXPECT_FIELD(rec.ReceiverPoint, "101");
     EXPECT_FIELD(rec.ReceiverPointIndex, "2");
     EXPECT_FIELD(rec.SamplesPerTrace, "2001");
-    EXPECT_FIELD(rec.ExtReceiverLine, "100000");
+    EXPECT_FIELD(rec.ExtReceiverLine, "1.52587891");  // 1 + 34464/65536, rounded to fit
     EXPECT_FIELD(rec.SensorTypeCode, "0");
     EXPECT_FIELD(rec.SpareHex, "AB000000000000000000CD");
     EXPECT_FIELD(rec.SensorTypeText, "Not defined");
@@ -45,17 +45,55 @@ TEST(Sercel408Block1, ReceiverAndSensorType) {
         {8, 0, "Accelerometer, Horizontal, Crossline   "},
         {9, 0, "Accelerometer, Horizontal"},
         {10, 1, "Unknown"},
-        {255, 1, "Unknown"},  // "255" is cut to "25"
+        {255, 1, "Unknown"},
     };
     for (const auto& c : cases) {
         b.U8(21, c.code);
         rec = Marked<TRACEEXT408B1REC>();
         EXPECT_EQ(SEGDDECODE408TRACEHEADEREXTBLOCK1(b.data(), &rec), c.status) << int(c.code);
         EXPECT_FIELD(rec.SensorTypeText, c.text);
+        EXPECT_FIELD(rec.SensorTypeCode, c.code > 99 ? "**" : std::to_string(c.code));
         if (c.status)
             EXPECT_FIELD(rec.ErrorText, "Sensor type code not recognised - should be 0 to 9");
         else
             EXPECT_UNTOUCHED(rec.ErrorText);
+    }
+}
+
+TEST(Sercel408Block1, SignedLineAndPointAndExtendedNumbers) {
+    // FFFFFF in line and point: see the extended numbers, line 1.0 and point 1111.0.
+    Block b(kBlockSize);
+    b.U24(1, 0xFFFFFF).U24(4, 0xFFFFFF).U24(8, 251);
+    b.Bytes(11, {0x00, 0x00, 0x01, 0x00, 0x00}).Bytes(16, {0x00, 0x04, 0x57, 0x00, 0x00});
+    auto rec = Marked<TRACEEXT408B1REC>();
+    EXPECT_EQ(SEGDDECODE408TRACEHEADEREXTBLOCK1(b.data(), &rec), 0);
+    EXPECT_FIELD(rec.ReceiverLine, "-1");
+    EXPECT_FIELD(rec.ReceiverPoint, "-1");
+    EXPECT_FIELD(rec.ExtReceiverLine, "1.0");
+    EXPECT_FIELD(rec.ExtReceiverPoint, "1111.0");
+
+    // Numbers too wide for their fields are marked, never cut.
+    const struct {
+        std::uint32_t line;
+        std::uint8_t index;
+        std::uint32_t samples;
+        const char *lineText, *indexText, *samplesText;
+    } cases[] = {
+        {999999, 99, 999999, "999999", "99", "999999"},
+        {1000000, 100, 1000000, "******", "**", "******"},
+        {0x7FFFFF, 255, 0xFFFFFF, "******", "**", "******"},  // 8388607, 16777215
+        {0x1000000 - 99999, 0, 0, "-99999", "0", "0"},
+        {0x1000000 - 100000, 0, 0, "******", "0", "0"},
+        {0x800000, 0, 0, "******", "0", "0"},  // -8388608
+    };
+    for (const auto& c : cases) {
+        b.U24(1, c.line).U8(7, c.index).U24(8, c.samples).Bytes(16, {0x80, 0, 0, 0x40, 0});
+        rec = Marked<TRACEEXT408B1REC>();
+        EXPECT_EQ(SEGDDECODE408TRACEHEADEREXTBLOCK1(b.data(), &rec), 0);
+        EXPECT_FIELD(rec.ReceiverLine, c.lineText);
+        EXPECT_FIELD(rec.ReceiverPointIndex, c.indexText);
+        EXPECT_FIELD(rec.SamplesPerTrace, c.samplesText);
+        EXPECT_FIELD(rec.ExtReceiverPoint, "-8388607.8");  // -8388608 + 0.25 to one digit
     }
 }
 
@@ -164,10 +202,13 @@ TEST(Sercel408Block7, CodeTablesAndLastFailure) {
         {{{1, 0x07}}, 1, "Control Unit Code Not Recognised"},
         {{{5, 6}}, 2, "Channel Gain Scale Code Not Recognised should be 1 to 5"},
         {{{6, 4}}, 3, "Channel Filter Code Not Recognised  - should be 1, 2 or 3"},
-        {{{8, 0}}, 4, "Channel Edit Status Code Not Recognised - should be 1, 2 or 3"},
+        {{{8, 4}}, 4, "Channel Edit Status Code Not Recognised - should be 0, 1, 2 or 3"},
         {{{15, 2}}, 5, "Channel Type ID Code Not Recognised - should be 1 or 9"},
         {{{15, 2}, {16, 7}}, 6, "Channel Process Code Not Recognised - should be 1 to 6"},
-        {{{1, 0x07}, {8, 0}}, 4, "Channel Edit Status Code Not Recognised - should be 1, 2 or 3"},
+        {{{1, 0x07}, {8, 4}},
+         4,
+         "Channel Edit Status Code Not Recognised - should be 0, 1, 2 or 3"},
+        {{{6, 201}}, 3, "Channel Filter Code Not Recognised  - should be 1, 2 or 3"},
     };
     for (const auto& c : cases) {
         Block bad = CleanBlock7();
@@ -187,6 +228,47 @@ TEST(Sercel408Block7, CodeTablesAndLastFailure) {
     EXPECT_FIELD(rec.GainText2, "Undefined");
     EXPECT_FIELD(rec.GainText3, "Undefined");
     EXPECT_FIELD(rec.ChannelTypeText, "Unde");
+}
+
+TEST(Sercel408Block7, ChannelTypeByteAndUneditedTraces) {
+    // The whole byte in hex; the type from its low four bits.
+    const struct {
+        std::uint8_t byte;
+        const char *id, *type;
+        std::int32_t status;
+    } cases[] = {
+        {0x01, "01", "Seis", 0}, {0x09, "09", "Aux", 0},  {0x81, "81", "Seis", 0},
+        {0x89, "89", "Aux", 0},  {0x02, "02", "Unde", 5}, {0x82, "82", "Unde", 5},
+        {0x90, "90", "Unde", 5},
+    };
+    for (const auto& c : cases) {
+        Block b = CleanBlock7();
+        b.U8(15, c.byte);
+        auto rec = Marked<TRACEEXT408B7REC>();
+        EXPECT_EQ(SEGDDECODE408TRACEHEADEREXTBLOCK7(b.data(), &rec), c.status) << c.id;
+        EXPECT_FIELD(rec.ChannelTypeId, c.id);
+        EXPECT_FIELD(rec.ChannelTypeText, c.type);
+        if (c.status == 0) {
+            EXPECT_UNTOUCHED(rec.ErrorText) << c.id;
+        }
+    }
+
+    // Edit status 0: an unedited trace, no error.
+    Block b = CleanBlock7();
+    b.U8(8, 0).U8(15, 0x81);
+    auto rec = Marked<TRACEEXT408B7REC>();
+    EXPECT_EQ(SEGDDECODE408TRACEHEADEREXTBLOCK7(b.data(), &rec), 0);
+    EXPECT_FIELD(rec.EditStatusCode, "0");
+    EXPECT_FIELD(rec.EditStatusText, "Not edited");
+    EXPECT_UNTOUCHED(rec.ErrorText);
+
+    // A code of three digits in a 2-character field is marked, and looked up by its byte
+    // (the marks read as 0 would be "Not edited").
+    b.U8(8, 200);
+    rec = Marked<TRACEEXT408B7REC>();
+    EXPECT_EQ(SEGDDECODE408TRACEHEADEREXTBLOCK7(b.data(), &rec), 4);
+    EXPECT_FIELD(rec.EditStatusCode, "**");
+    EXPECT_FIELD(rec.EditStatusText, "Undefined");
 }
 
 TEST(Sercel408Block7, ZeroConversionFactorTakesTheGainDefault) {
