@@ -71,6 +71,11 @@ class Canvas {
     // Text (UTF-8) in the "Times New Roman" 8 point regular font of the page.
     virtual void DrawText(std::string_view text, const RectF& layout, TextAlign align,
                           Argb colour) = 0;
+    // The width of a text in that font, inches. The estimate (a Times digit is half an em,
+    // 4 points) serves surfaces that cannot measure.
+    virtual float TextWidth(std::string_view text) const {
+        return static_cast<float>(text.size()) * 4.0f / 72.0f;
+    }
 
     // Device-pixel operations, independent of the world transform.
     virtual void FillPixels(const PixelRect& rect, Argb colour) = 0;

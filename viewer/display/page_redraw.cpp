@@ -5,6 +5,7 @@
 
 #include "display/gain.h"
 #include "display/slot_walk.h"
+#include "display/time_axis.h"
 #include "display/trace_draw.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
@@ -53,9 +54,11 @@ void ReadSurface(DisplayContext& ctx) {
 // Pixel spacing and the three device rectangles of the page.
 void SetGeometry(PageState& p) {
     p.PixelsPerTrace = Nearest(p.ResolutionX / p.TracesPerInch);
-    p.ScrollRect = {0, 0, p.SurfaceWidth, p.SurfaceHeight};
     p.MarginRect = {0, 0, Nearest(p.ResolutionX * p.LeftMargin), p.SurfaceHeight};
     p.HeaderRect = {0, 0, p.SurfaceWidth, Nearest(p.ResolutionY * p.TopMargin)};
+    // Paging moves the traces only: the margin's labels and the header are drawn afresh, so
+    // none of them is carried into the traces.
+    p.ScrollRect = {p.MarginRect.Right, p.HeaderRect.Bottom, p.SurfaceWidth, p.SurfaceHeight};
 }
 
 void SetColours(DisplayContext& ctx) {
@@ -165,6 +168,8 @@ RedrawStatus Redraw(DisplayContext& ctx, DisplayControls& controls, const GainMo
 
     const RedrawStatus scales = ReadScales(ctx, controls);
     if (scales != RedrawStatus::Drawn) return scales;
+    p.FitTime = controls.FitTime;
+    SetTimeAxis(p, f, p.SecondsPerInch);
     SetColours(ctx);
     AdjustDensity(ctx, controls);
     // The clip follows the density this redraw draws with.
@@ -205,6 +210,13 @@ void PageStep(DisplayContext& ctx, int dx, std::int32_t delta, PointF origin, bo
     p.PageFirstTrace += delta;
     p.PageLastTrace += delta;
     c.FillPixels(p.MarginRect, p.Background);
+    // A trace moved off the page leaves part of itself beside the margin or past the last
+    // slot, where a fresh page draws nothing: the strips beyond the outer traces' reach.
+    const int reach = static_cast<int>(std::ceil(p.ClipInches * p.ResolutionX)) + 1;
+    const int first = Nearest(p.FirstSlotOrigin.X * p.ResolutionX) - reach;
+    const int last = Nearest(p.EndOrigin.X * p.ResolutionX) + reach;
+    c.FillPixels({p.ScrollRect.Left, p.ScrollRect.Top, first, p.ScrollRect.Bottom}, p.Background);
+    c.FillPixels({last, p.ScrollRect.Top, p.ScrollRect.Right, p.ScrollRect.Bottom}, p.Background);
     SlotWalk::MoveTo(c, origin);
     p.GainLinear = GainFactor(p.GainDb);
     DrawSlot(ctx, high ? p.PageLastTrace : p.PageFirstTrace);
@@ -290,6 +302,7 @@ RedrawStatus OpenPage(DisplayContext& ctx, DisplayControls& controls) {
     AdjustDensity(ctx, controls);
     SetGeometry(p);
     p.PageFirstTrace = 1;
+    WholeRecord(p);
     return REDRAWWINDOW(ctx, controls);
 }
 

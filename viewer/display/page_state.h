@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "display/canvas.h"
-#include "loader/loaded_file.h"
-#include "display/display_settings.h"
 #include "display/display_modes.h"
+#include "display/display_settings.h"
 #include "display/gain_modes.h"
+#include "loader/loaded_file.h"
 
 namespace varnel {
 
@@ -26,6 +26,7 @@ struct DisplayControls {
     bool Filter = false;                             // "Filter"
     std::int32_t GainMode = kDefaultGainMode;        // the selected gain-mode button
     std::string Gain = "0";                          // "Gain" box, dB
+    bool FitTime = false;  // "Fit": the record (or the zoom window) fills the page height
 };
 
 struct PageState {
@@ -51,6 +52,16 @@ struct PageState {
     PointF EndOrigin;
     float LeftMargin = 0.5f;
     float TopMargin = 0.5f;
+    float BottomMargin = 0.1f;
+
+    // The time axis (time_axis.h): the zoom window (none when ZoomEndMs <= ZoomStartMs), the
+    // scroll position when the box gives the scale, and the range the last redraw showed.
+    bool FitTime = false;
+    float ZoomStartMs = 0;
+    float ZoomEndMs = 0;
+    float TopTimeMs = 0;
+    float ShownStartMs = 0;
+    float ShownEndMs = 0;
 
     int SurfaceWidth = 0;
     int SurfaceHeight = 0;

@@ -7,6 +7,7 @@
 #include "display/filters.h"
 #include "display/gain.h"
 #include "display/slot_walk.h"
+#include "display/time_axis.h"
 #include "fields/text_rules.h"
 
 namespace varnel {
@@ -73,7 +74,6 @@ void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale,
     const LoadedFile& f = ctx.File;
     PageState& p = ctx.Page;
     if (!TraceAvailable(f, trace) || !(p.TracesPerInch > 0) || !(p.SecondsPerInch > 0)) return;
-    const std::int32_t ns = f.SamplesPerTrace;
     const float si = f.SampleInterval;
 
     const float* d = f.Trace(trace);
@@ -86,21 +86,26 @@ void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale,
     const float g = GainModeOf(p.GainMode).Factor(f.TraceInfo[trace]);
     const float* perSample = sampleMode ? sampleMode->Samples(ctx, trace, d) : nullptr;
 
+    // Points 0 and m lie on the axis one sample beyond the drawn ones; with the whole trace
+    // shown they are samples 0 and NS.
+    const SampleSpan span = VisibleSamples(p, f);
+    const std::int32_t m = std::max(span.Last - span.First + 2, 1);
     std::vector<float>& excursions = p.TraceExcursions;
-    excursions.assign(static_cast<std::size_t>(ns) + 1, 0.0f);
-    for (std::int32_t i = 1; i < ns; ++i) {
+    excursions.assign(static_cast<std::size_t>(m) + 1, 0.0f);
+    std::vector<PointF>& pts = p.TracePoints;
+    pts.assign(static_cast<std::size_t>(m) + 1, PointF{});
+    auto depth = [&](std::int32_t i) { return TimeDepth(p, si * static_cast<float>(i)); };
+    for (std::int32_t j = 1; j < m; ++j) {
+        const std::int32_t i = span.First + j - 1;
         const float sample = std::isfinite(d[i]) ? d[i] : 0.0f;
         const float gain = perSample ? perSample[i] : g;
         const float x = gain * sample * scale / p.TracesPerInch;
-        excursions[i] = std::isnan(x) ? 0.0f : x;  // 0 times an infinite gain
+        excursions[j] = std::isnan(x) ? 0.0f : x;  // 0 times an infinite gain
+        pts[j].Y = depth(i);
     }
-    auto depth = [&](std::int32_t i) { return (si * i / p.SecondsPerInch) / 1000.0f; };
-
-    std::vector<PointF>& pts = p.TracePoints;
-    pts.assign(static_cast<std::size_t>(ns) + 1, PointF{});
-    for (std::int32_t i = 1; i < ns; ++i) pts[i].Y = depth(i);
-    const float yEnd = depth(ns);
-    pts[ns] = {0.0f, yEnd};
+    pts[0] = {0.0f, depth(span.First - 1)};
+    const float yEnd = depth(span.Last + 1);
+    pts[m] = {0.0f, yEnd};
 
     TracePicture picture{ctx.Surface, p, excursions, pts, p.ClipInches, yEnd};
     DisplayModeOf(p.DisplayMode).Paint(picture);
@@ -117,6 +122,33 @@ void DrawTraceWithGain(DisplayContext& ctx, std::int32_t trace, float scale,
     DrawTrace(ctx, trace, scale, mode.Samples ? &mode : nullptr);
 }
 
+float DrawnSample(DisplayContext& ctx, std::int32_t trace, std::int32_t i) {
+    const LoadedFile& f = ctx.File;
+    PageState& p = ctx.Page;
+    if (!TraceAvailable(f, trace) || i < 1 || i >= f.SamplesPerTrace) return 0;
+    // As the full redraw picks them (DrawSlot): the display gain and a per-sample mode for
+    // seismic traces only.
+    const bool seismic = f.TraceInfo[trace].IsSeismic();
+    const GainModeRow* sampleMode =
+        seismic && p.SampleGainMode != 0 ? &GainModeOf(p.SampleGainMode) : nullptr;
+    if (sampleMode && !sampleMode->Samples) sampleMode = nullptr;
+    const float scale = seismic ? p.GainLinear : 1.0f;
+    const float* d = f.Trace(trace);
+    std::vector<float> filtered;
+    if (p.FilterOn == 1) {
+        const bool shown = p.FilterNoticeShown;
+        p.FilterNoticeShown = true;  // a notice belongs to a redraw, not to the mouse
+        filtered = FilteredSamples(ctx, d, sampleMode && sampleMode->LowCutOnly);
+        p.FilterNoticeShown = shown;
+        d = filtered.data();
+    }
+    const float sample = std::isfinite(d[i]) ? d[i] : 0.0f;
+    const float gain = sampleMode ? sampleMode->Samples(ctx, trace, d)[i]
+                                  : GainModeOf(p.GainMode).Factor(f.TraceInfo[trace]);
+    const float x = gain * sample * scale;
+    return std::isnan(x) ? 0.0f : x;
+}
+
 void DRAWTRACEAGC(DisplayContext& ctx, std::int32_t trace, float scale) {
     DrawTraceWithGain(ctx, trace, scale, GainModeOf(kAgc));
 }
@@ -131,6 +163,81 @@ std::int32_t TimingLineStep(std::int32_t samples, float sampleIntervalMs,
     return k > samples ? std::max(samples, 0) + 1 : static_cast<std::int32_t>(k);
 }
 
+namespace {
+
+constexpr float kTextHeight = 0.13f;  // an 8-point line, inches
+constexpr float kGap = 0.03f;         // between neighbouring labels, inches
+
+// Labels down the left margin: one under each timing line's left end, above the line (the
+// top one below it, clear of the row captions); a label that would run into the one above
+// or off the page is left out. Left-aligned so that a long one is never cut at the edge.
+void DrawTimingLines(DisplayContext& ctx, float left) {
+    const LoadedFile& f = ctx.File;
+    PageState& p = ctx.Page;
+    Canvas& c = ctx.Surface;
+    const std::int32_t ns = f.SamplesPerTrace;
+    const float si = f.SampleInterval;
+    const std::int32_t k = TimingLineStep(ns, si, f.Layout());
+    std::int64_t step = k > 0 ? k : std::int64_t{ns} + 1;
+    float from = 0, to = si * static_cast<float>(ns);
+    if (p.ShownEndMs > p.ShownStartMs) from = p.ShownStartMs, to = p.ShownEndMs;
+    // A zoom narrower than the step still gets lines: a tenth of the step.
+    if (k >= 10 && (to - from) < 2 * si * static_cast<float>(step) && step % 10 == 0) step /= 10;
+    const float pageBottom = p.SurfaceHeight > 0 && p.ResolutionY > 0
+                                 ? static_cast<float>(p.SurfaceHeight) / p.ResolutionY - p.TopMargin
+                                 : HUGE_VALF;
+    float lastLabelBottom = -HUGE_VALF;
+    const std::int64_t firstLine =
+        si > 0 ? static_cast<std::int64_t>(std::ceil(from / si / static_cast<float>(step))) * step
+               : 0;
+    for (std::int64_t s = std::max<std::int64_t>(firstLine, 0); s <= ns; s += step) {
+        const float ms = si * static_cast<float>(s);
+        if (ms > to + si / 2) break;
+        const float y = TimeDepth(p, ms);
+        c.DrawLine({-left / 10, y}, {p.EndOrigin.X, y}, kRed, 1.0f);
+        float top = y - 0.065f;
+        if (top < 0) top = y + 0.01f;  // under the line, away from the captions
+        if (top < lastLabelBottom + kGap / 2 || top + kTextHeight > pageBottom) continue;
+        c.DrawText(NumberText(ms, kDoubleDigits) + " mS", {-left + kGap, top, left - kGap, 0.05f},
+                   TextAlign::Near, kBlue);
+        lastLabelBottom = top + kTextHeight;
+    }
+}
+
+bool Annotated(const LoadedFile& f, std::int32_t t) {
+    return t >= 1 && t <= f.TraceCount && static_cast<std::size_t>(t) < f.TraceInfo.size();
+}
+
+struct TraceLabels {
+    std::string Channel, Point, Line;
+};
+
+TraceLabels LabelsOf(const TRACEINFO& info) {
+    return {NumberText(info.ChannelNumber, kDoubleDigits),
+            NumberText(info.PointNumber, kSingleDigits),
+            NumberText(info.LineNumber, kSingleDigits)};
+}
+
+// Every trace on short pages, every tenth on long ones, and sparser still where the widest
+// label would run into its neighbour.
+std::int32_t LabelStep(DisplayContext& ctx) {
+    const PageState& p = ctx.Page;
+    float widest = 0;
+    for (std::int32_t t = p.PageFirstTrace; t < p.PageLastTrace; ++t) {
+        if (!Annotated(ctx.File, t)) continue;
+        const TraceLabels l = LabelsOf(ctx.File.TraceInfo[t]);
+        for (const std::string* s : {&l.Channel, &l.Point, &l.Line})
+            widest = std::max(widest, ctx.Surface.TextWidth(*s));
+    }
+    const float spacing = 1.0f / p.TracesPerInch;
+    const std::int32_t least = (p.PageLastTrace - p.PageFirstTrace < 20) ? 1 : 10;
+    for (std::int32_t step : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000})
+        if (step >= least && static_cast<float>(step) * spacing >= widest + kGap) return step;
+    return 100000;
+}
+
+}  // namespace
+
 void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
     const LoadedFile& f = ctx.File;
     PageState& p = ctx.Page;
@@ -138,45 +245,51 @@ void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
     const float lm = p.LeftMargin;
 
     c.FillPixels(p.HeaderRect, p.Background);
-    SlotWalk walk(c, p);
-
-    const std::int32_t ns = f.SamplesPerTrace;
-    const float si = f.SampleInterval;
-    const std::int32_t k = TimingLineStep(ns, si, f.Layout());
-    const std::int64_t step = k > 0 ? k : std::int64_t{ns} + 1;
-    for (std::int64_t s = 0; s <= ns; s += step) {
-        const float y = (si * static_cast<float>(s) / p.SecondsPerInch) / 1000.0f;
-        c.DrawText(NumberText(si * static_cast<float>(s), kDoubleDigits) + " mS",
-                   {-lm, y - 0.065f, lm / 1.2f, 0.05f}, TextAlign::Centre, kBlue);
-        c.DrawLine({-lm / 10, y}, {p.EndOrigin.X, y}, kRed, 1.0f);
+    // Below the shown range: what a trace drew past its end and a label cut there.
+    if (p.SurfaceHeight > 0 && p.ShownEndMs > p.ShownStartMs && p.SecondsPerInch > 0) {
+        const float end = p.TopMargin + TimeDepth(p, p.ShownEndMs);
+        const int bottom = static_cast<int>(std::ceil(end * p.ResolutionY)) + 2;
+        if (std::isfinite(end) && bottom < p.SurfaceHeight)
+            c.FillPixels({0, bottom, p.SurfaceWidth, p.SurfaceHeight}, p.Background);
     }
+    SlotWalk walk(c, p);
+    DrawTimingLines(ctx, lm);
 
     c.DrawText("Channel", {-lm, -0.15f, lm, 0.05f}, TextAlign::Centre, kRed);
     c.DrawText("Point", {-lm, -0.25f, lm, 0.05f}, TextAlign::Centre, kBlue);
     c.DrawText("Line", {-lm, -0.35f, lm, 0.05f}, TextAlign::Centre, kBlack);
-    c.DrawText("File :" + p.FileName, {-lm, -0.5f, lm, 0.05f}, TextAlign::Near, kBlack);
+    const std::string file = "File :" + p.FileName;
+    c.DrawText(file, {-lm, -0.5f, lm, 0.05f}, TextAlign::Near, kBlack);
 
+    // The banner ends at the page's last slot, and only where it clears the file name.
     const float spacing = 1.0f / p.TracesPerInch;
-    c.DrawText(
-        p.Banner,
-        {static_cast<float>(p.PageLastTrace - p.PageFirstTrace) * spacing - lm, -0.5f, lm, 0.05f},
-        TextAlign::Far, kRed);
+    const float bannerEnd = static_cast<float>(p.PageLastTrace - p.PageFirstTrace) * spacing;
+    if (bannerEnd - c.TextWidth(p.Banner) >= -lm + c.TextWidth(file) + 2 * kGap)
+        c.DrawText(p.Banner, {bannerEnd - lm, -0.5f, lm, 0.05f}, TextAlign::Far, kRed);
 
-    const std::int32_t labelStep = (p.PageLastTrace - p.PageFirstTrace < 20) ? 1 : 10;
+    const std::int32_t labelStep = LabelStep(ctx);
+    const float pageRight = p.SurfaceWidth > 0 && p.ResolutionX > 0
+                                ? static_cast<float>(p.SurfaceWidth) / p.ResolutionX - lm
+                                : HUGE_VALF;
     std::int32_t counter = 1;
     const float clip = p.ClipInches;
+    float x = 0;
     for (std::int32_t t = p.PageFirstTrace; t < p.PageLastTrace; ++t) {
         walk.Next();
+        x += spacing;
         if (counter == labelStep) {
-            // Slots outside the file (the empty slot 0) carry no annotation.
-            if (t >= 1 && t <= f.TraceCount && static_cast<std::size_t>(t) < f.TraceInfo.size()) {
-                const TRACEINFO& info = f.TraceInfo[t];
-                c.DrawText(NumberText(info.ChannelNumber, kDoubleDigits),
-                           {-clip, -0.15f, 2 * clip, 0.05f}, TextAlign::Centre, kRed);
-                c.DrawText(NumberText(info.PointNumber, kSingleDigits),
-                           {-clip, -0.25f, 2 * clip, 0.05f}, TextAlign::Centre, kBlue);
-                c.DrawText(NumberText(info.LineNumber, kSingleDigits),
-                           {-clip, -0.35f, 2 * clip, 0.05f}, TextAlign::Centre, kBlack);
+            // Slots outside the file (the empty slot 0) carry no annotation; a label that
+            // would reach into the margin or past the page is left out.
+            if (Annotated(f, t)) {
+                const TraceLabels l = LabelsOf(f.TraceInfo[t]);
+                auto label = [&](const std::string& text, float y, Argb colour) {
+                    const float half = c.TextWidth(text) / 2;
+                    if (x - half < 0 || x + half > pageRight) return;
+                    c.DrawText(text, {-clip, y, 2 * clip, 0.05f}, TextAlign::Centre, colour);
+                };
+                label(l.Channel, -0.15f, kRed);
+                label(l.Point, -0.25f, kBlue);
+                label(l.Line, -0.35f, kBlack);
                 c.DrawLine({0, 0}, {0, -0.04f}, kRed, 1.0f);
             }
             counter = 0;

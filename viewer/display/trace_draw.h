@@ -17,6 +17,10 @@ void DRAWTRACE(DisplayContext& ctx, std::int32_t trace, float scale);
 void DrawTraceWithGain(DisplayContext& ctx, std::int32_t trace, float scale,
                        const GainModeRow& mode);
 
+// Sample `i` of `trace` as the page draws it: filtered when the filter is on, with the gain
+// of the last redraw, in trace spacings (1: one spacing from the axis, before the clip).
+float DrawnSample(DisplayContext& ctx, std::int32_t trace, std::int32_t i);
+
 // One seismic trace with the per-sample gain curve of AGC mode.
 void DRAWTRACEAGC(DisplayContext& ctx, std::int32_t trace, float scale);
 

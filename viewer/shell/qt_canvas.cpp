@@ -1,5 +1,6 @@
 #include "shell/qt_canvas.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <algorithm>
@@ -223,6 +224,14 @@ void QtCanvas::DrawText(std::string_view text, const RectF& layout, TextAlign al
     painter_.setPen(ToColor(colour));
     painter_.drawText(rect, flags,
                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+float QtCanvas::TextWidth(std::string_view text) const {
+    // The font's metrics on the picture, whose resolution sets the point size.
+    const QFontMetricsF metrics(font_, &image_);
+    return static_cast<float>(metrics.horizontalAdvance(QString::fromUtf8(
+                                  text.data(), static_cast<qsizetype>(text.size()))) /
+                              dpiX_);
 }
 
 void QtCanvas::FillPixels(const PixelRect& r, Argb colour) {

@@ -43,6 +43,7 @@ class QtCanvas : public Canvas {
     void DrawLine(PointF from, PointF to, Argb colour, float widthPx) override;
     void DrawText(std::string_view text, const RectF& layout, TextAlign align,
                   Argb colour) override;
+    float TextWidth(std::string_view text) const override;
     void FillPixels(const PixelRect& rect, Argb colour) override;
     PixelRect ScrollPixels(const PixelRect& area, int dx) override;
 

@@ -17,6 +17,7 @@
 #include "display/gain.h"
 #include "display/mode_names.h"
 #include "display/page_redraw.h"
+#include "display/time_axis.h"
 #include "fields/quoted_path.h"
 #include "fields/record_field.h"
 #include "fields/short_number.h"
@@ -146,6 +147,24 @@ bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, DisplayControls& c
     return true;
 }
 
+// "START-END" in ms, both numbers, START below END.
+bool TimeRange(const std::string& text, float& start, float& end, std::ostream& err) {
+    const std::string shown = "--time " + text + ": ";
+    const std::size_t dash = text.find('-', 1);
+    if (dash == std::string::npos) return Fail(err, shown + "give START-END in ms, e.g. 0-1500");
+    const std::string a(TrimBlanks(text.substr(0, dash))), b(TrimBlanks(text.substr(dash + 1)));
+    char *endA = nullptr, *endB = nullptr;
+    const double va = a.empty() ? NAN : std::strtod(a.c_str(), &endA);
+    const double vb = b.empty() ? NAN : std::strtod(b.c_str(), &endB);
+    if (a.empty() || b.empty() || *endA != '\0' || *endB != '\0' || !std::isfinite(va) ||
+        !std::isfinite(vb))
+        return Fail(err, shown + "give START-END in ms, e.g. 0-1500");
+    if (!(va >= 0) || !(vb > va)) return Fail(err, shown + "START must be 0 or more and below END");
+    start = static_cast<float>(va);
+    end = static_cast<float>(vb);
+    return true;
+}
+
 bool Drawn(RedrawStatus status, std::ostream& err) {
     switch (status) {
         case RedrawStatus::Drawn:
@@ -200,6 +219,8 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     cmd->add_flag("--remove-mean,!--keep-mean", o.RemoveMean, "subtract each trace's mean");
     cmd->add_option("--first-trace", o.FirstTrace, "first trace of the page (default 1)");
     cmd->add_option("--line", o.Line, "start the page at this receiver line");
+    cmd->add_flag("--fit", o.Fit, "scale time so that the record (or --time) fills the height");
+    cmd->add_option("--time", o.Time, "time range shown, START-END in ms (e.g. 0-1500)");
     cmd->add_option("--width", o.Width, "surface width in pixels (default 1600)")
         ->check(CLI::Range(64, 20000));
     cmd->add_option("--height", o.Height, "surface height in pixels (default 1000)")
@@ -226,6 +247,9 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
     }
     DisplayControls controls;
     if (!ApplyOptions(o, settings, controls, err)) return 1;
+    controls.FitTime = o.Fit;
+    float timeStart = 0, timeEnd = 0;
+    if (o.Time && !TimeRange(*o.Time, timeStart, timeEnd, err)) return 1;
 
     LoadOptions loadOptions;
     loadOptions.RemoveMean = settings.RemoveMean == 1;
@@ -259,6 +283,13 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
         if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return 1;
     }
     if (o.Line && !Drawn(JumpToTraceGroup(ctx, controls, *o.Line), err)) return 1;
+    if (o.Time) {
+        if (!ZoomTime(page, file, timeStart, timeEnd))
+            return Fail(err, "--time " + *o.Time + ": the record holds 0-" +
+                                 NumberText(std::nearbyint(RecordMs(file))) + " ms"),
+                   1;
+        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return 1;
+    }
 
     const std::string problem = WriteImageFile(surface.Image(), o.Output, type);
     if (!problem.empty()) return Fail(err, problem), 1;

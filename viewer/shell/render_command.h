@@ -30,6 +30,8 @@ struct RenderOptions {
     std::optional<bool> Sort, RemoveMean;
     std::optional<std::int32_t> FirstTrace;
     std::optional<std::string> Line;  // receiver line to start the page at
+    bool Fit = false;                 // the record (or Time) fills the page height
+    std::optional<std::string> Time;  // "START-END", ms: the time range shown
 
     int Width = 1600;
     int Height = 1000;

@@ -31,6 +31,7 @@ std::vector<std::string> AnnotatedChannels(const testing::RecordingCanvas& c) {
 TEST(DrawHeader, LabelsEveryTraceOnShortPagesAndEveryTenthOnLongOnes) {
     {
         DisplayRig rig = HeaderRig(FlatRecord(40, 100, 2), 3, 17);  // 14 apart: step 1
+        rig.Page.TracesPerInch = 2;  // room for the four-digit points side by side
         DisplayContext ctx = rig.Context();
         DRAWHEADER(ctx);
         std::vector<std::string> expected;
@@ -39,7 +40,7 @@ TEST(DrawHeader, LabelsEveryTraceOnShortPagesAndEveryTenthOnLongOnes) {
         // Each annotation sits on its trace's axis: one spacing per trace from the margin.
         const auto seven = rig.Surface.TextsEqual("7");
         ASSERT_EQ(seven.size(), 1u);
-        EXPECT_FLOAT_EQ(seven[0]->Origin.X, 0.5f + 5 / 8.0f);
+        EXPECT_FLOAT_EQ(seven[0]->Origin.X, 0.5f + 5 / 2.0f);
         EXPECT_EQ(rig.Surface.TextsEqual("1007").size(), 1u);  // point, 7 digits
     }
     {

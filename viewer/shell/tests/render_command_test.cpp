@@ -272,5 +272,44 @@ TEST_F(RenderCommand, CommandLineReachesEveryControl) {
     EXPECT_THROW(app.parse(bad), CLI::RuntimeError);
 }
 
+// --fit stretches the 500 ms record down the page; --time shows a range of it, fitted.
+TEST_F(RenderCommand, FitAndTimeChooseTheRangeShown) {
+    // Rows of ink near the bottom of a 400 x 300 picture (at 3 inches a second the record
+    // ends 1.5 inches below the header, well above them).
+    auto bottomInk = [](const QImage& img) {
+        long ink = 0;
+        for (int y = img.height() - 30; y < img.height() - 12; ++y)
+            for (int x = 60; x < img.width(); ++x) ink += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return ink;
+    };
+    auto render = [](RenderOptions o) {
+        std::ostringstream err;
+        EXPECT_EQ(RunRender(o, err), 0) << err.str();
+        return QImage(QString::fromStdString(o.Output));
+    };
+    RenderOptions plain = Options("plain.png");
+    RenderOptions fit = Options("fit.png");
+    fit.Fit = true;
+    RenderOptions window = Options("window.png");
+    window.Time = "100-200";
+    const QImage a = render(plain), b = render(fit), c = render(window);
+    EXPECT_EQ(bottomInk(a), 0);
+    EXPECT_GT(bottomInk(b), 100);
+    EXPECT_GT(bottomInk(c), 100);
+    EXPECT_NE(b, c);
+
+    const std::pair<const char*, const char*> bad[] = {{"abc", "give START-END"},
+                                                       {"200-100", "below END"},
+                                                       {"-5-10", "START must be 0"},
+                                                       {"600-900", "the record holds 0-500 ms"}};
+    for (const auto& [text, message] : bad) {
+        RenderOptions o = Options("bad.png");
+        o.Time = text;
+        std::ostringstream err;
+        EXPECT_EQ(RunRender(o, err), 1) << text;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+}
+
 }  // namespace
 }  // namespace varnel
