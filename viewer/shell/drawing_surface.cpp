@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace varnel {
@@ -67,8 +69,44 @@ void DrawingSurface::resizeEvent(QResizeEvent* e) {
 }
 
 void DrawingSurface::mouseMoveEvent(QMouseEvent* e) {
+    if (band_ && band_->isVisible()) {
+        const double top = std::min(dragFrom_.y(), e->position().y());
+        const double bottom = std::max(dragFrom_.y(), e->position().y());
+        band_->setGeometry(QRectF(0, top, width(), bottom - top).toAlignedRect());
+    }
     if (OnMouseMove) OnMouseMove(e->position() * devicePixelRatioF());
     QWidget::mouseMoveEvent(e);
+}
+
+void DrawingSurface::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && StartsTimeDrag &&
+        StartsTimeDrag(e->position() * devicePixelRatioF())) {
+        if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+        dragFrom_ = e->position();
+        band_->setGeometry(0, static_cast<int>(dragFrom_.y()), width(), 1);
+        band_->show();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void DrawingSurface::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && band_ && band_->isVisible()) {
+        band_->hide();
+        const qreal ratio = devicePixelRatioF();
+        if (OnTimeDrag) OnTimeDrag(dragFrom_ * ratio, e->position() * ratio);
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+void DrawingSurface::wheelEvent(QWheelEvent* e) {
+    // Some systems turn Shift+wheel into a sideways turn.
+    const QPoint turn = e->angleDelta();
+    const int delta = turn.y() != 0 ? turn.y() : turn.x();
+    if (!OnWheel || delta == 0) return QWidget::wheelEvent(e);
+    OnWheel(e->position() * devicePixelRatioF(), delta / 120.0, e->modifiers());
+    e->accept();
 }
 
 }  // namespace varnel

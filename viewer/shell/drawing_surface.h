@@ -9,6 +9,8 @@
 
 #include "shell/qt_canvas.h"
 
+class QRubberBand;
+
 namespace varnel {
 
 class DrawingSurface : public QWidget {
@@ -27,16 +29,27 @@ class DrawingSurface : public QWidget {
     std::function<void()> OnResized;
     // Called with the position of the mouse over the surface, in picture pixels.
     std::function<void(QPointF)> OnMouseMove;
+    // A wheel turn at a point (picture pixels): whole notches (up positive) and the keys held.
+    std::function<void(QPointF, double, Qt::KeyboardModifiers)> OnWheel;
+    // Whether a press at a point starts a drag across time (the time labels); the band
+    // dragged is shown, and its two ends (picture pixels) reported on release.
+    std::function<bool(QPointF)> StartsTimeDrag;
+    std::function<void(QPointF, QPointF)> OnTimeDrag;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
   private:
     class Picture;
     QSize PictureSize() const;
     std::unique_ptr<Picture> picture_;
+    QRubberBand* band_ = nullptr;
+    QPointF dragFrom_;  // widget units; the drag runs while the band is shown
 };
 
 }  // namespace varnel

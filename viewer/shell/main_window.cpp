@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <cmath>
 
+#include "display/cursor_readout.h"
 #include "display/gain.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
+#include "loader/header_records.h"
 #include "shell/dialog_units.h"
 #include "shell/drawing_surface.h"
 #include "shell/header_window.h"
@@ -58,13 +60,18 @@ MainWindow::MainWindow(const DisplaySettings& settings, std::string settingsPath
     // Paging runs while an arrow button is held.
     QObject::connect(controls_.Left, &QAbstractButton::pressed, this, [this] { StartPaging(+1); });
     QObject::connect(controls_.Right, &QAbstractButton::pressed, this, [this] { StartPaging(-1); });
-    QObject::connect(controls_.Left, &QAbstractButton::released, this, [this] { StopPaging(); });
-    QObject::connect(controls_.Right, &QAbstractButton::released, this, [this] { StopPaging(); });
+    // Released: the page is drawn afresh, so that it is exactly what a redraw would show.
+    QObject::connect(controls_.Left, &QAbstractButton::released, this, [this] { SettlePage(); });
+    QObject::connect(controls_.Right, &QAbstractButton::released, this, [this] { SettlePage(); });
     controls_.Surface->OnResized = [this] {
         StopPaging();
         if (file_.FileLoaded) Redraw();
     };
-    controls_.Surface->OnMouseMove = [this](QPointF p) { ShowTraceHeaders(p); };
+    controls_.Surface->OnMouseMove = [this](QPointF p) {
+        ShowTraceHeaders(p);
+        ShowCursor(p);
+    };
+    ConnectTimeAxis();
     controls_.WebLink->setToolTip(UserGuidePath());
     CreateShortcuts();
 
@@ -74,6 +81,7 @@ MainWindow::MainWindow(const DisplaySettings& settings, std::string settingsPath
     resize(u.X(560), u.Y(panel + 10));
     setMinimumSize(u.X(300), u.Y(panel));
     Initialise();
+    RestoreWindowPlace();
 }
 
 MainWindow::~MainWindow() = default;
@@ -105,6 +113,10 @@ void MainWindow::CreateShortcuts() {
     // repeat).
     add(QKeySequence(Qt::Key_Left), [this] { PageOnce(+1); });
     add(QKeySequence(Qt::Key_Right), [this] { PageOnce(-1); });
+    add(QKeySequence(Qt::Key_Home), [this] { MoveTraces(1); });
+    add(QKeySequence(Qt::Key_End), [this] { MoveTraces(file_.TraceCount); });
+    add(QKeySequence(Qt::Key_PageDown), [this] { PageBy(+1); });
+    add(QKeySequence(Qt::Key_PageUp), [this] { PageBy(-1); });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
@@ -160,6 +172,7 @@ DisplayControls MainWindow::ReadControls() const {
     for (std::size_t i = 0; i < std::size(kGainModes); ++i)
         if (controls_.GainModes[i]->isChecked()) c.GainMode = kGainModes[i].Code;
     c.Gain = controls_.Gain->text().toStdString();
+    c.FitTime = controls_.FitTime->isChecked();
     return c;
 }
 
@@ -182,6 +195,7 @@ void MainWindow::Apply(const DisplayOperation& operation) {
     const RedrawStatus status = operation(ctx, c);
     ShowControls(c);
     FocusBadBox(status);
+    ShowTimeAxis();
     if (headers_) headers_->SetPageTrace(0);
 }
 
@@ -221,24 +235,18 @@ bool MainWindow::PagingStep() {
 void MainWindow::PageOnce(int direction) {
     if (!file_.FileLoaded || Paging()) return;
     DisplayContext ctx = Context();
-    if (direction > 0)
-        PageLeftStep(ctx);
-    else
-        PageRightStep(ctx);
+    const bool moved = direction > 0 ? PageLeftStep(ctx) : PageRightStep(ctx);
+    if (moved) SettlePage();
+}
+
+void MainWindow::SettlePage() {
+    StopPaging();
+    if (file_.FileLoaded) Redraw();
 }
 
 // ---- Headers -------------------------------------------------------------------------------
 
-std::int32_t MainWindow::TraceAt(QPointF p) const {
-    if (!file_.FileLoaded || !(page_.TracesPerInch > 0) || !(page_.ResolutionX > 0)) return 0;
-    // Trace t sits on its axis (t - PageFirstTrace + 1) spacings right of the margin.
-    const double slot = (p.x() / page_.ResolutionX - page_.LeftMargin) * page_.TracesPerInch;
-    const auto t = static_cast<std::int32_t>(std::lround(slot)) - 1 + page_.PageFirstTrace;
-    if (t < std::max(1, page_.PageFirstTrace) ||
-        t > std::min(page_.PageLastTrace, file_.TraceCount))
-        return 0;
-    return t;
-}
+std::int32_t MainWindow::TraceAt(QPointF p) const { return TraceAtPixel(page_, file_, p.x()); }
 
 HeaderWindow* MainWindow::Headers() {
     if (!headers_) {
@@ -253,8 +261,9 @@ void MainWindow::ShowTraceHeaders(QPointF p) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* e) {
-    // Escape does not close the viewer; "End" and the window's close box do.
-    if (e->key() == Qt::Key_Escape) return;
+    // Escape does not close the viewer ("End" and the window's close box do): it shows
+    // the whole record again.
+    if (e->key() == Qt::Key_Escape) return ShowWholeRecord();
     QDialog::keyPressEvent(e);
 }
 

@@ -23,6 +23,7 @@ class QTimer;
 namespace varnel {
 
 class DrawingSurface;
+class HeaderRecords;
 class HeaderWindow;
 class Prompts;
 
@@ -55,6 +56,10 @@ class MainWindow : public QDialog {
     std::int32_t TraceAt(QPointF picturePoint) const;
     // Whether a paging button is held and paging runs.
     bool Paging() const;
+    // The status line: the time range shown, and what lies under the mouse.
+    QString StatusText() const;
+    // The messages panel: what the loader noticed in the record on display.
+    QString LoadMessages() const;
 
     // The user guide the link button opens.
     static QString UserGuidePath();
@@ -106,6 +111,25 @@ class MainWindow : public QDialog {
     void PageOnce(int direction);
     void ShowTraceHeaders(QPointF picturePoint);
 
+    // The time axis, the status line and the keys (window_time.cpp).
+    void ConnectTimeAxis();
+    void ShowTimeAxis();
+    void ShowWholeRecord();
+    void ScrollTimeTo(int ms);
+    void Wheel(QPointF picturePoint, double notches, Qt::KeyboardModifiers keys);
+    void ZoomAbout(QPointF picturePoint, double factor);
+    bool OnTimeLabels(QPointF picturePoint) const;
+    void DragTime(QPointF from, QPointF to);
+    void ShowCursor(QPointF picturePoint);
+    QString ChannelSetOf(std::int32_t trace);
+    void MoveTraces(std::int32_t firstTrace);
+    void PageBy(int pages);
+    void SettlePage();
+    void ShowLoadMessages(const std::vector<std::string>& messages);
+    QString WindowPlaceFile() const;
+    void RestoreWindowPlace();
+    void SaveWindowPlace();
+
     DisplaySettings settings_;
     std::string settingsPath_;
     Prompts& prompts_;
@@ -119,6 +143,10 @@ class MainWindow : public QDialog {
     bool exited_ = false;
     bool opening_ = false;
     std::string fileName_;
+    QString rangeText_, cursorText_;
+    std::unique_ptr<HeaderRecords> cursorRecords_;  // for the channel set under the mouse
+    std::int32_t cursorTrace_ = 0;
+    QString cursorSet_;
 };
 
 // SHOWDIALOG: builds the main window over `parent` and runs it modally until it closes;

@@ -43,6 +43,12 @@ void MainWindow::Command(int id) {
         {ctl::GainSet, nullptr, GainSet},
         {ctl::HeaderButton, &MainWindow::ShowHeaders, nullptr},
         {ctl::WebLink, &MainWindow::WebLink, nullptr},
+        // Enter in a scale box, and the time axis.
+        {ctl::TracesPerInch, &MainWindow::Redraw, nullptr},
+        {ctl::InchesPerSec, &MainWindow::Redraw, nullptr},
+        {ctl::Clip, &MainWindow::Redraw, nullptr},
+        {ctl::FitTime, &MainWindow::Redraw, nullptr},
+        {ctl::WholeRecord, &MainWindow::ShowWholeRecord, nullptr},
         // The arrow buttons page while held (StartPaging), not on a click.
     };
     for (const CommandRow& c : kCommands) {
@@ -78,7 +84,11 @@ void MainWindow::ChooseColour(std::int32_t& colour) {
 void MainWindow::ChooseColourFrom() { ChooseColour(settings_.ColourFrom); }
 void MainWindow::ChooseColourTo() { ChooseColour(settings_.ColourTo); }
 
-void MainWindow::FilterSetup() { SHOWFILTER(this, settings_, prompts_); }
+void MainWindow::FilterSetup() {
+    // New corners show at once when the filter is on.
+    if (SHOWFILTER(this, settings_, prompts_) && controls_.Filter->isChecked() && file_.FileLoaded)
+        Apply(GainSet);
+}
 void MainWindow::GainSetup() { SHOWAPPLIEDGAIN(this, settings_, prompts_); }
 
 void MainWindow::GroupJump() {
@@ -151,6 +161,7 @@ void MainWindow::Exit() {
         if (!problem.empty())
             prompts_.Message(this, QString::fromStdString(problem) +
                                        QStringLiteral("\nYour display settings were not saved."));
+        SaveWindowPlace();
         exited_ = true;
     }
     if (headers_) headers_->close();

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "shell/dialog_units.h"
@@ -107,6 +109,10 @@ constexpr PanelRow kPanel[] = {
     {Kind::ScaleBox, ctl::InchesPerSec, "", 0, 55, 20, 10},
     {Kind::Label, ctl::ClipLabel, "Clip", 10, 5, 50, 10},
     {Kind::ScaleBox, ctl::Clip, "", 0, 55, 20, 10},
+    {Kind::Check, ctl::FitTime, "Fit", 12, 5, 30, 10, nullptr,
+     "Scale time so that the whole record (or the zoomed range) fills the page"},
+    {Kind::PlainButton, ctl::WholeRecord, "Whole", 0, 35, 40, 10, nullptr,
+     "Show the whole record again (Esc); Ctrl+wheel or a drag down the time labels zooms"},
     {Kind::DisplayModes, 0, "", 15, 5, 70, 10},
     {Kind::Check, ctl::Gradient, "Gradient Fill", 10, 5, 70, 10},
     {Kind::Swatch, ctl::ColourFrom, "", 12, 5, 25, 15, nullptr, "Fill colour (gradient start)"},
@@ -158,7 +164,8 @@ class PanelBuilder {
                 break;
             }
             case Kind::ScaleBox:
-                Box(row);
+                // Enter applies the box at once.
+                QObject::connect(Box(row), &QLineEdit::returnPressed, &w_, Sender(row.Id));
                 break;
             case Kind::GainBox:
                 Box(row)->setAlignment(Qt::AlignCenter);
@@ -289,6 +296,7 @@ WindowControls MakeWindowControls(QWidget& window, const std::function<void(int)
     c.SortTraces = Typed<QCheckBox>(c, ctl::SortTraces);
     c.Gradient = Typed<QCheckBox>(c, ctl::Gradient);
     c.Filter = Typed<QCheckBox>(c, ctl::Filter);
+    c.FitTime = Typed<QCheckBox>(c, ctl::FitTime);
     c.Groups = Typed<QComboBox>(c, ctl::Groups);
     c.ColourFrom = Typed<ColourSwatch>(c, ctl::ColourFrom);
     c.ColourTo = Typed<ColourSwatch>(c, ctl::ColourTo);
@@ -304,6 +312,21 @@ WindowControls MakeWindowControls(QWidget& window, const std::function<void(int)
     c.Progress->setTextVisible(false);
     c.Progress->hide();
     c.ById[ctl::Progress] = c.Progress;
+    c.TimeScroll = new QScrollBar(Qt::Vertical, &window);
+    c.TimeScroll->setObjectName(QString::number(ctl::TimeScroll));
+    c.TimeScroll->hide();
+    c.ById[ctl::TimeScroll] = c.TimeScroll;
+    c.StatusLine = new QLabel(&window);
+    c.StatusLine->setObjectName(QString::number(ctl::StatusLine));
+    c.StatusLine->setTextFormat(Qt::PlainText);
+    c.ById[ctl::StatusLine] = c.StatusLine;
+    c.Messages = new QPlainTextEdit(&window);
+    c.Messages->setObjectName(QString::number(ctl::Messages));
+    c.Messages->setReadOnly(true);
+    c.Messages->setFocusPolicy(Qt::ClickFocus);
+    c.Messages->setPlaceholderText(QStringLiteral("Messages from loading appear here"));
+    c.Messages->setToolTip(QStringLiteral("What the loader noticed in the record on display"));
+    c.ById[ctl::Messages] = c.Messages;
     const DialogUnits u(window.font());
     c.WebLink = new RoundRectButton(ctl::WebLink, QStringLiteral("Varnel user guide"), &window);
     c.WebLink->setObjectName(QString::number(ctl::WebLink));
@@ -318,8 +341,15 @@ WindowControls MakeWindowControls(QWidget& window, const std::function<void(int)
 void PlaceDynamicControls(QWidget& window, const WindowControls& c) {
     const DialogUnits u(window.font());
     const double w = u.ToUnitsX(window.width()), h = u.ToUnitsY(window.height());
-    u.Place(c.Surface, 80, h / 200, w - 90, h - 40);
-    u.Place(c.Progress, 80, h - 40, w - 90, 15);
+    constexpr double kScrollWidth = 9, kStatus = 10, kMessages = 20;
+    const double surfaceBottom = h - 26 - kMessages - kStatus;
+    u.Place(c.Surface, 80, h / 200, w - 90 - kScrollWidth, surfaceBottom - h / 200);
+    u.Place(c.TimeScroll, 80 + w - 90 - kScrollWidth, h / 200, kScrollWidth,
+            surfaceBottom - h / 200);
+    u.Place(c.StatusLine, 80, surfaceBottom + 1, w - 90, kStatus - 1);
+    u.Place(c.Messages, 80, surfaceBottom + kStatus, w - 90, kMessages - 1);
+    // Over the status line while a record loads.
+    u.Place(c.Progress, 80, surfaceBottom, w - 90, kStatus);
     const int linkWidth = c.WebLink->fontMetrics().horizontalAdvance(c.WebLink->text()) + u.X(8);
     c.WebLink->setGeometry(u.X(80), u.Y(h - 24), linkWidth, u.Y(14));
 }

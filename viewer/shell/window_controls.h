@@ -13,7 +13,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
 class QProgressBar;
 class QRadioButton;
 
@@ -73,6 +76,12 @@ inline constexpr int FilterSetup = 1076;
 inline constexpr int SortTraces = 1091;
 // Beyond the original window: the header window.
 inline constexpr int HeaderButton = 1092;
+// The time axis and what the window reports (kept apart from the gain rows' ids).
+inline constexpr int FitTime = 1101;
+inline constexpr int WholeRecord = 1102;
+inline constexpr int TimeScroll = 1103;
+inline constexpr int StatusLine = 1104;
+inline constexpr int Messages = 1105;
 }  // namespace ctl
 
 // A clickable colour swatch: shows its colour as background and reports a click.
@@ -104,6 +113,7 @@ struct WindowControls {
     QCheckBox* SortTraces = nullptr;
     QCheckBox* Gradient = nullptr;
     QCheckBox* Filter = nullptr;
+    QCheckBox* FitTime = nullptr;
     QComboBox* Groups = nullptr;
     ColourSwatch* ColourFrom = nullptr;
     ColourSwatch* ColourTo = nullptr;
@@ -114,6 +124,9 @@ struct WindowControls {
     std::vector<QRadioButton*> GainModes;     // one per row of kGainModes
     DrawingSurface* Surface = nullptr;
     QProgressBar* Progress = nullptr;
+    QScrollBar* TimeScroll = nullptr;    // right of the surface: the shown time range
+    QLabel* StatusLine = nullptr;        // under the surface: time range and cursor readout
+    QPlainTextEdit* Messages = nullptr;  // the load's warnings, instead of message boxes
 
     // How far down the panel reaches, dialog units.
     double PanelBottom = 0;
@@ -123,7 +136,8 @@ struct WindowControls {
 // button, box tick, swatch click and list choice calls `command` with its id.
 WindowControls MakeWindowControls(QWidget& window, const std::function<void(int)>& command);
 
-// Places the surface, the progress bar and the link, which follow the window's size.
+// Places the surface, its scroll bar, the status line, the messages, the progress bar and the link,
+// which follow the window's size.
 void PlaceDynamicControls(QWidget& window, const WindowControls& controls);
 
 }  // namespace varnel

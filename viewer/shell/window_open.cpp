@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "fields/quoted_path.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
+#include "loader/header_records.h"
 #include "loader/loader.h"
 #include "shell/choosers.h"
 #include "shell/drawing_surface.h"
@@ -47,6 +49,7 @@ bool MainWindow::OpenCommand(const QString& givenPath) {
     std::string chosen;
     std::string folder(TrimBlanks(FieldText(settings_.LastDataFolder)));
     opening_ = true;
+    sink_->Collect();
     std::int32_t result;
     if (givenPath.isEmpty()) {
         const QString answer =
@@ -64,14 +67,26 @@ bool MainWindow::OpenCommand(const QString& givenPath) {
     opening_ = false;
     if (!chosen.empty()) SetField(settings_.LastDataFolder, folder);
     if (result < 0) {
-        // A cancelled chooser is not a failure; a rejected file leaves the one on display.
-        if (!TrimBlanks(chosen).empty()) prompts_.Message(this, QStringLiteral("Cannot load file"));
+        std::vector<std::string> notes = sink_->Collected();
+        // A cancelled chooser is not a failure; a rejected file leaves the one on display,
+        // and one box names it with the reason (the loader's last word).
+        if (!TrimBlanks(chosen).empty()) {
+            std::string text = "Cannot load file " + QuotedPath(chosen);
+            if (!notes.empty()) text += ":\n" + notes.back();
+            prompts_.Message(this, QString::fromStdString(text));
+        }
         return false;
     }
 
     fileName_ = chosen;
     page_.FileName = chosen;
+    cursorRecords_.reset();
+    cursorTrace_ = 0;
+    cursorText_.clear();
     if (settings_.SortOn == 1) SORTTRACES(file_, *sink_);
+    ShowLoadMessages(sink_->Collected());
+    setWindowTitle(QFileInfo(QString::fromStdString(chosen)).fileName() +
+                   QStringLiteral(" - Varnel - SEGD Viewer"));
     ShowFileInfo();
     ShowReceiverLines();
     controls_.Surface->Clear();

@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QString>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "display/canvas.h"
 #include "loader/loader.h"
@@ -23,7 +25,22 @@ class MainWindow::Sink : public LoadSink, public MessageSink {
         prompts_.Message(&owner_,
                          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
-    void Message(const std::string& text) override { Show(text); }
+    // While a record loads, its notices are kept for the messages panel (and a refusal's
+    // reason for the one box that names the file) instead of a box each.
+    void Message(const std::string& text) override {
+        if (collecting_)
+            collected_.push_back(text);
+        else
+            Show(text);
+    }
+    void Collect() {
+        collected_.clear();
+        collecting_ = true;
+    }
+    std::vector<std::string> Collected() {
+        collecting_ = false;
+        return std::move(collected_);
+    }
 
     void ProgressStart(std::int32_t total) override {
         progress_.setRange(0, std::max(total, 1));
@@ -44,6 +61,8 @@ class MainWindow::Sink : public LoadSink, public MessageSink {
     QWidget& owner_;
     Prompts& prompts_;
     QProgressBar& progress_;
+    bool collecting_ = false;
+    std::vector<std::string> collected_;
 };
 
 }  // namespace varnel

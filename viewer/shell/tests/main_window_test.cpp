@@ -45,6 +45,7 @@ class MainWindowTest : public ::testing::Test {
 
     void SetUp() override {
         std::filesystem::remove(SettingsFile());
+        std::filesystem::remove(folder_->Path("Varnel-window.ini"));
         Make(DefaultDisplaySettings());
     }
     void Make(const DisplaySettings& s) {
@@ -178,8 +179,10 @@ TEST_F(MainWindowTest, CancelledOrRejectedOpenKeepsTheFileOnDisplay) {
     const QImage before = window_->Surface()->Image().copy();
     prompts_.OpenAnswers.push_back(QString::fromStdString(Garbage()));
     Command(ctl::Open);
-    ASSERT_FALSE(prompts_.Messages.empty());
-    EXPECT_EQ(prompts_.Messages.back(), "Cannot load file");
+    // One box names the file and says why.
+    ASSERT_EQ(prompts_.Messages.size(), 1u);
+    EXPECT_TRUE(prompts_.Messages.back().startsWith(
+        QString::fromStdString("Cannot load file " + Garbage() + ":\n")));
     EXPECT_EQ(window_->File().TraceCount, 30);
     EXPECT_EQ(Text(ctl::TotalTraces), "30");
     EXPECT_EQ(window_->ControlAs<QComboBox>(ctl::Groups)->count(), 2);
@@ -187,8 +190,8 @@ TEST_F(MainWindowTest, CancelledOrRejectedOpenKeepsTheFileOnDisplay) {
 }
 
 // Hostile files (absurd counts, a huge record length, 100-byte files, cuts at every header
-// boundary) each say why and "Cannot load file", leave the shot on display, and cost no
-// more memory than a small record.
+// boundary) each say "Cannot load file", the file and why in one box, leave the shot on
+// display, and cost no more memory than a small record.
 TEST_F(MainWindowTest, HostileFilesAreRejectedInBoundedMemory) {
     OpenShot();
     const QImage before = window_->Surface()->Image().copy();
@@ -207,9 +210,10 @@ TEST_F(MainWindowTest, HostileFilesAreRejectedInBoundedMemory) {
         prompts_.Messages.clear();
         prompts_.OpenAnswers.push_back(QString::fromStdString(path));
         Command(ctl::Open);
-        ASSERT_GE(prompts_.Messages.size(), 2u);
-        EXPECT_EQ(prompts_.Messages.back(), "Cannot load file");
-        EXPECT_FALSE(prompts_.Messages.end()[-2].trimmed().isEmpty());  // the reason
+        ASSERT_EQ(prompts_.Messages.size(), 1u);
+        EXPECT_TRUE(prompts_.Messages.back().startsWith(
+            QString::fromStdString("Cannot load file " + path + ":\n")));
+        EXPECT_FALSE(prompts_.Messages.back().section('\n', 1).trimmed().isEmpty());  // why
         EXPECT_EQ(window_->File().TraceCount, 30);
         EXPECT_EQ(Text(ctl::TotalTraces), "30");
     }
