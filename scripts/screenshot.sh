@@ -34,7 +34,7 @@ VARNEL_SETTINGS="$work/Varnel.def" xvfb-run -a -s "-screen 0 1280x860x24" bash -
     "$1" "$2" &
     pid=$!
     for i in $(seq 1 100); do
-        id=$(xwininfo -root -tree | awk "/\"Varnel - SEGD Viewer\"/ {print \$1; exit}")
+        id=$(xwininfo -root -tree | awk "/Varnel - SEGD Viewer\"/ {print \$1; exit}")
         [ -n "$id" ] && break
         sleep 0.2
     done
