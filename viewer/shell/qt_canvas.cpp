@@ -1,6 +1,5 @@
 #include "shell/qt_canvas.h"
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <algorithm>
@@ -228,8 +227,8 @@ void QtCanvas::DrawText(std::string_view text, const RectF& layout, TextAlign al
 
 float QtCanvas::TextWidth(std::string_view text) const {
     // The font's metrics on the picture, whose resolution sets the point size.
-    const QFontMetricsF metrics(font_, &image_);
-    return static_cast<float>(metrics.horizontalAdvance(QString::fromUtf8(
+    if (!metrics_) metrics_ = std::make_unique<QFontMetricsF>(font_, &image_);
+    return static_cast<float>(metrics_->horizontalAdvance(QString::fromUtf8(
                                   text.data(), static_cast<qsizetype>(text.size()))) /
                               dpiX_);
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <memory>
 #include <vector>
 
 #include "display/canvas.h"
@@ -61,6 +63,7 @@ class QtCanvas : public Canvas {
     FillMethod method_;
     PointF origin_;
     QFont font_;
+    mutable std::unique_ptr<QFontMetricsF> metrics_;  // made at the first measurement
     std::vector<PointF> device_;
     std::vector<PointF> polyline_;
     QPolygonF polygon_;
