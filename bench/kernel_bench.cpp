@@ -1,6 +1,7 @@
-// The kernel's transforms next to FFTW3f and KissFFT for N = 2^6 ... 2^20:
+// The kernel's transforms next to FFTW3f and KissFFT for N = 2^4 ... 2^20:
 //   RealRoundTrip: real forward to the packed spectrum and back (vlksRealFft, vlksCcsFft);
-//   Complex: one forward complex transform in place (vlkcFft).
+//   Complex: one forward complex transform in place (vlkcFft);
+//   ComplexInverse: one inverse complex transform in place, scaled by 1/N.
 // Compare the medians of one run: --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true
 // (bench/kernel_ratios.py prints the ratios; interleaving spreads the shared machine's
@@ -106,6 +107,52 @@ void FftwComplex(benchmark::State& state) {
     fftwf_free(x);
 }
 
+void KelvoComplexInverse(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    const int order = Order(n);
+    std::vector<float> s = Signal(2 * n);
+    std::vector<VlkComplex> x(n);
+    std::memcpy(x.data(), s.data(), 2 * n * sizeof(float));
+    vlkcFft(nullptr, order, VLK_INIT_ONLY);
+    for (auto _ : state) {
+        vlkcFft(x.data(), order, VLK_INVERSE);
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+
+void FftwComplexInverse(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    fftwf_complex* x = fftwf_alloc_complex(n);
+    fftwf_plan p = fftwf_plan_dft_1d(int(n), x, x, FFTW_BACKWARD, FFTW_MEASURE);
+    std::vector<float> s = Signal(2 * n);
+    std::memcpy(x, s.data(), 2 * n * sizeof(float));
+    auto* v = reinterpret_cast<float*>(x);
+    const float scale = 1.0f / float(n);
+    for (auto _ : state) {
+        fftwf_execute(p);
+        // The kernel's inverse includes the 1/N scaling.
+        for (std::size_t i = 0; i < 2 * n; ++i) v[i] *= scale;
+        benchmark::DoNotOptimize(x);
+    }
+    fftwf_destroy_plan(p);
+    fftwf_free(x);
+}
+
+void KissComplexInverse(benchmark::State& state) {
+    const std::size_t n = state.range(0);
+    kiss_fft_cfg cfg = kiss_fft_alloc(int(n), 1, nullptr, nullptr);
+    std::vector<float> s = Signal(2 * n);
+    std::vector<kiss_fft_cpx> in(n), out(n);
+    std::memcpy(in.data(), s.data(), 2 * n * sizeof(float));
+    const float scale = 1.0f / float(n);
+    for (auto _ : state) {
+        kiss_fft(cfg, in.data(), out.data());
+        for (auto& c : out) c.r *= scale, c.i *= scale;
+        benchmark::DoNotOptimize(out.data());
+    }
+    kiss_fft_free(cfg);
+}
+
 void KissComplex(benchmark::State& state) {
     const std::size_t n = state.range(0);
     kiss_fft_cfg cfg = kiss_fft_alloc(int(n), 0, nullptr, nullptr);
@@ -119,7 +166,7 @@ void KissComplex(benchmark::State& state) {
     kiss_fft_free(cfg);
 }
 
-void Sizes(benchmark::internal::Benchmark* b) { b->RangeMultiplier(2)->Range(1 << 6, 1 << 20); }
+void Sizes(benchmark::internal::Benchmark* b) { b->RangeMultiplier(2)->Range(1 << 4, 1 << 20); }
 
 }  // namespace
 
@@ -129,5 +176,8 @@ BENCHMARK(KissRealRoundTrip)->Apply(Sizes);
 BENCHMARK(KelvoComplex)->Apply(Sizes);
 BENCHMARK(FftwComplex)->Apply(Sizes);
 BENCHMARK(KissComplex)->Apply(Sizes);
+BENCHMARK(KelvoComplexInverse)->Apply(Sizes);
+BENCHMARK(FftwComplexInverse)->Apply(Sizes);
+BENCHMARK(KissComplexInverse)->Apply(Sizes);
 
 BENCHMARK_MAIN();

@@ -18,7 +18,7 @@ for b in json.load(sys.stdin)["benchmarks"]:
     name, size = b["run_name"].split("/")[:2]
     times[(name, int(size))] = b[field]
 
-for kind in ("RealRoundTrip", "Complex"):
+for kind in ("RealRoundTrip", "Complex", "ComplexInverse"):
     print(f"{kind}: N, kelvo ns, fftw ns, kelvo/fftw, kiss ns, kelvo/kiss")
     for n in sorted({s for (_, s) in times}):
         k, f, q = (times.get((p + kind, n)) for p in ("Kelvo", "Fftw", "Kiss"))
