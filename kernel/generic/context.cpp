@@ -12,15 +12,19 @@ namespace kelvo {
 
 namespace {
 
-// Frees the thread's context and everything cached in it when the thread ends.
+// The context pointer is a plain thread-local value, so that every call reads it without
+// the initialisation check of a thread-local object; the owner, which frees the context
+// and everything cached in it when the thread ends, is touched only when one is created.
+thread_local VlkThreadContext* t_ctx = nullptr;
+
 struct ContextOwner {
-    VlkThreadContext* ctx = nullptr;
+    bool armed = false;
     ~ContextOwner() {
-        if (ctx == nullptr) return;
-        ReleaseAllTables(*ctx);
-        ReleaseAllScratch(*ctx);
-        std::free(ctx);
-        ctx = nullptr;
+        if (t_ctx == nullptr) return;
+        ReleaseAllTables(*t_ctx);
+        ReleaseAllScratch(*t_ctx);
+        std::free(t_ctx);
+        t_ctx = nullptr;
     }
 };
 
@@ -39,10 +43,10 @@ void DefaultErrorHandler(int32_t status, const char* function, const char* condi
     _exit(1);
 }
 
-VlkThreadContext* ExistingContext() { return t_owner.ctx; }
+VlkThreadContext* ExistingContext() { return t_ctx; }
 
 VlkThreadContext& Context() {
-    if (t_owner.ctx == nullptr) {
+    if (t_ctx == nullptr) [[unlikely]] {
         auto* ctx = static_cast<VlkThreadContext*>(std::calloc(1, sizeof(VlkThreadContext)));
         if (ctx == nullptr) {
             std::fputs("Problem to allocate memory for TLS VLK context.\n", stderr);
@@ -50,9 +54,10 @@ VlkThreadContext& Context() {
             _exit(1);
         }
         ctx->errorHandler = DefaultErrorHandler;
-        t_owner.ctx = ctx;
+        t_ctx = ctx;
+        t_owner.armed = true;  // constructs the owner, whose destructor then runs at thread end
     }
-    return *t_owner.ctx;
+    return *t_ctx;
 }
 
 void Report(int32_t status, const char* function, const char* condition, const char* unit,

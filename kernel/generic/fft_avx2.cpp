@@ -169,7 +169,96 @@ KELVO_AVX2 void Last8T(const float* x, float* y, std::size_t s) {
     }
 }
 
+// Complex values 0, 2, 1, 3 of v.
+KELVO_AVX2 inline __m256 Order0213(__m256 v) {
+    return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), 0xD8));
+}
+
+// The whole 8-point transform (values 0-3 in a, 4-7 in b): a radix-2 step, then the
+// 4-point transforms of the sums and of the turned differences side by side, interleaved
+// on output.
+template <bool Inv>
+KELVO_AVX2 inline void Dft8(__m256& a, __m256& b) {
+    const float h = 0.70710678118654752f;
+    const __m256 w = _mm256_setr_ps(1, 0, h, -h, 0, -1, -h, -h);
+    __m256 u = _mm256_add_ps(a, b), v = Mul<Inv>(_mm256_sub_ps(a, b), w);
+    __m256 p = _mm256_permute2f128_ps(u, v, 0x20), q = _mm256_permute2f128_ps(u, v, 0x31);
+    __m256 sum = _mm256_add_ps(p, q), dif = _mm256_sub_ps(p, q);
+    dif = _mm256_blend_ps(dif, Rot<Inv>(dif), 0xCC);
+    __m256 lo = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(sum), _mm256_castps_pd(dif)));
+    __m256 hi = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(sum), _mm256_castps_pd(dif)));
+    a = Order0213(_mm256_add_ps(lo, hi));
+    b = Order0213(_mm256_sub_ps(lo, hi));
+}
+
+template <bool Inv>
+KELVO_AVX2 void Dft8(const float* x, float* y) {
+    __m256 a = Load(x), b = Load(x + 8);
+    Dft8<Inv>(a, b);
+    Store(y, a);
+    Store(y + 8, b);
+}
+
+// The values 0, 7, 6, 5 (first) and 4, 3, 2, 1 (second) of the 8 in a and b: the partners
+// half-k of k = 0 ... 7 in the real transforms' split step.
+KELVO_AVX2 inline void Partners(__m256 a, __m256 b, __m256& first, __m256& second) {
+    const __m256i order = _mm256_setr_epi32(0, 1, 6, 7, 4, 5, 2, 3);
+    __m256 pa = _mm256_permutevar8x32_ps(a, order), pb = _mm256_permutevar8x32_ps(b, order);
+    first = _mm256_blend_ps(pb, pa, 0x03);
+    second = _mm256_blend_ps(pa, pb, 0x03);
+}
+
+// The real transform of 16 points whole in registers (the split of fft_engine.cpp for
+// k = 0 ... 7 at once), so that no pass waits for the stores of the one before.
+KELVO_AVX2 void Real16(float* x, const float* roots) {
+    const __m256 h = _mm256_set1_ps(0.5f);
+    __m256 a = Load(x), b = Load(x + 8);
+    Dft8<false>(a, b);
+    const float d = _mm_cvtss_f32(_mm256_castps256_ps128(a));
+    const float e = _mm_cvtss_f32(_mm_movehdup_ps(_mm256_castps256_ps128(a)));
+    __m256 pa, pb;
+    Partners(a, b, pa, pb);
+    pa = Conj(pa);
+    pb = Conj(pb);
+    __m256 ta = Mul<false>(_mm256_mul_ps(h, Rot<false>(_mm256_sub_ps(a, pa))), Load(roots));
+    __m256 tb = Mul<false>(_mm256_mul_ps(h, Rot<false>(_mm256_sub_ps(b, pb))), Load(roots + 8));
+    a = _mm256_add_ps(_mm256_mul_ps(h, _mm256_add_ps(a, pa)), ta);
+    b = _mm256_add_ps(_mm256_mul_ps(h, _mm256_add_ps(b, pb)), tb);
+    // X[0] = d + e and X[8] = d - e, both real.
+    a = _mm256_blend_ps(a, _mm256_setr_ps(d + e, 0, 0, 0, 0, 0, 0, 0), 0x03);
+    Store(x, a);
+    Store(x + 8, b);
+    x[16] = d - e;
+    x[17] = 0.0f;
+}
+
+// The reverse: the 16 real values of the packed spectrum x (conjugated first when conj),
+// times scale, whole in registers.
+KELVO_AVX2 void Ccs16(float* x, const float* roots, bool conj, float scale) {
+    const float d = x[0], e = x[16];
+    __m256 a = Load(x), b = Load(x + 8);
+    if (conj) {
+        a = Conj(a);
+        b = Conj(b);
+    }
+    __m256 pa, pb;
+    Partners(a, b, pa, pb);
+    // The partner of k = 0 is X[8], not X[0]; lane 0 is replaced below in any case.
+    pa = Conj(pa);
+    pb = Conj(pb);
+    __m256 oa = Rot<true>(Mul<true>(_mm256_sub_ps(a, pa), Load(roots)));
+    __m256 ob = Rot<true>(Mul<true>(_mm256_sub_ps(b, pb), Load(roots + 8)));
+    a = _mm256_add_ps(_mm256_add_ps(a, pa), oa);
+    b = _mm256_add_ps(_mm256_add_ps(b, pb), ob);
+    a = _mm256_blend_ps(a, _mm256_setr_ps(d + e, d - e, 0, 0, 0, 0, 0, 0), 0x03);
+    Dft8<true>(a, b);
+    const __m256 f = _mm256_set1_ps(scale);
+    Store(x, _mm256_mul_ps(a, f));
+    Store(x + 8, _mm256_mul_ps(b, f));
+}
+
 KELVO_AVX2 void Last8(const float* x, float* y, std::size_t s, bool inverse) {
+    if (s == 1) return inverse ? Dft8<true>(x, y) : Dft8<false>(x, y);
     if (s < 4) return GenericKernels().last8(x, y, s, inverse);
     if (inverse)
         Last8T<true>(x, y, s);
@@ -187,10 +276,13 @@ KELVO_AVX2 void Last2(const float* x, float* y, std::size_t s) {
     }
 }
 
+// The vector steps below take the pairs k ... k+3 and half-k-3 ... half-k; the last step
+// of a half that is a multiple of 8 holds the middle value half/2 in both vectors, and both
+// give it the same value.
 KELVO_AVX2 void Split(float* z, const float* roots, std::size_t half) {
     const __m256 h = _mm256_set1_ps(0.5f);
     std::size_t k = 1;
-    for (; 2 * k + 6 < half; k += 4) {
+    for (; 2 * k + 6 <= half; k += 4) {
         float* l = z + 2 * k;
         float* r = z + 2 * (half - k - 3);
         __m256 a = Load(l);
@@ -206,7 +298,7 @@ KELVO_AVX2 void Split(float* z, const float* roots, std::size_t half) {
 
 KELVO_AVX2 void Unsplit(float* z, const float* roots, std::size_t half) {
     std::size_t k = 1;
-    for (; 2 * k + 6 < half; k += 4) {
+    for (; 2 * k + 6 <= half; k += 4) {
         float* l = z + 2 * k;
         float* r = z + 2 * (half - k - 3);
         __m256 p = Load(l);
@@ -220,7 +312,7 @@ KELVO_AVX2 void Unsplit(float* z, const float* roots, std::size_t half) {
     UnsplitFrom(z, roots, k, half);
 }
 
-const PassKernels kAvx2 = {First, Middle, Last4, Last8, Last2, Split, Unsplit};
+const PassKernels kAvx2 = {First, Middle, Last4, Last8, Last2, Split, Unsplit, Real16, Ccs16};
 
 }  // namespace
 

@@ -250,8 +250,9 @@ void GenericUnsplit(float* z, const float* roots, std::size_t half) {
     UnsplitFrom(z, roots, 1, half);
 }
 
-const PassKernels kGeneric = {GenericFirst, GenericMiddle, GenericLast4,  GenericLast8,
-                              GenericLast2, GenericSplit,  GenericUnsplit};
+const PassKernels kGeneric = {GenericFirst,   GenericMiddle, GenericLast4,
+                              GenericLast8,   GenericLast2,  GenericSplit,
+                              GenericUnsplit, nullptr,       nullptr};
 
 const PassKernels* ChooseKernels() {
     const PassKernels* avx2 = Avx2Kernels();

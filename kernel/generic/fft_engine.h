@@ -36,6 +36,11 @@ struct PassKernels {
     // Real-transform split and its reverse (see fft_engine.cpp), over the pairs k, N/2-k.
     void (*split)(float* z, const float* roots, std::size_t half);
     void (*unsplit)(float* z, const float* roots, std::size_t half);
+    // The whole real transform of 16 points into the packed spectrum (x[0] ... x[17]), and
+    // the reverse of 16 points (conjugating the spectrum first when conj, scaling the result);
+    // roots is the split table of order 4. Null when the set runs these through the passes.
+    void (*real16)(float* x, const float* roots);
+    void (*ccs16)(float* x, const float* roots, bool conj, float scale);
 };
 
 const PassKernels& GenericKernels();

@@ -144,14 +144,19 @@ void RealFft(float* samps, int32_t order, int32_t flags) {
         return;
     }
     const std::size_t half = n / 2;
-    ComplexTransform(samps, static_cast<float*>(work), static_cast<const float*>(tables[0]),
-                     order - 1, false);
-    if (order >= 2) ActiveKernels().split(samps, static_cast<const float*>(tables[1]), half);
-    const float d = samps[0], e = samps[1];
-    samps[0] = d + e;
-    samps[1] = 0.0f;
-    samps[n] = d - e;
-    samps[n + 1] = 0.0f;
+    const PassKernels& k = ActiveKernels();
+    if (order == 4 && k.real16 != nullptr) {
+        k.real16(samps, static_cast<const float*>(tables[1]));
+    } else {
+        ComplexTransform(samps, static_cast<float*>(work), static_cast<const float*>(tables[0]),
+                         order - 1, false);
+        if (order >= 2) k.split(samps, static_cast<const float*>(tables[1]), half);
+        const float d = samps[0], e = samps[1];
+        samps[0] = d + e;
+        samps[1] = 0.0f;
+        samps[n] = d - e;
+        samps[n + 1] = 0.0f;
+    }
     if (flags & VLK_INVERSE) {
         // The transform with exponent + of real data is the conjugate of the forward one.
         const float f = (flags & VLK_NO_SCALE) ? 1.0f : 1.0f / static_cast<float>(n);
@@ -170,13 +175,19 @@ void CcsFft(float* samps, int32_t order, int32_t flags) {
 
     const std::size_t n = std::size_t{1} << order;
     if (order == 0) return;
+    const PassKernels& k = ActiveKernels();
+    if (order == 4 && k.ccs16 != nullptr) {
+        const float scale = ScaleWanted(flags) ? 1.0f / static_cast<float>(n) : 1.0f;
+        k.ccs16(samps, static_cast<const float*>(tables[1]), (flags & VLK_FORWARD) != 0, scale);
+        return;
+    }
     const float d = samps[0], e = samps[n];
     if (order >= 2) {
         const std::size_t half = n / 2;
         // The exponent - over a Hermitian spectrum equals the exponent + over its conjugate.
         if (flags & VLK_FORWARD)
             for (std::size_t i = 3; i < n; i += 2) samps[i] = -samps[i];
-        ActiveKernels().unsplit(samps, static_cast<const float*>(tables[1]), half);
+        k.unsplit(samps, static_cast<const float*>(tables[1]), half);
     }
     samps[0] = d + e;
     samps[1] = d - e;
