@@ -255,6 +255,7 @@ const PassKernels kGeneric = {GenericFirst,   GenericMiddle, GenericLast4,
                               GenericUnsplit, nullptr,       nullptr};
 
 const PassKernels* ChooseKernels() {
+    if (const PassKernels* avx512 = Avx512Kernels()) return avx512;
     const PassKernels* avx2 = Avx2Kernels();
     return avx2 != nullptr ? avx2 : &kGeneric;
 }

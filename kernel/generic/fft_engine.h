@@ -49,6 +49,8 @@ const PassKernels& GenericKernels();
 void SplitFrom(float* z, const float* roots, std::size_t from, std::size_t half);
 void UnsplitFrom(float* z, const float* roots, std::size_t from, std::size_t half);
 const PassKernels* Avx2Kernels();  // null when the build or the processor lacks AVX2/FMA
+// The AVX2 set with the long-stride passes in AVX-512; null without AVX-512F (or AVX2).
+const PassKernels* Avx512Kernels();
 
 // The kernels in use; chosen once from the processor, switchable for tests.
 const PassKernels& ActiveKernels();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ constexpr int kMaxOrder = 16;
 std::vector<const kelvo::PassKernels*> KernelSets() {
     std::vector<const kelvo::PassKernels*> sets = {&kelvo::GenericKernels()};
     if (kelvo::Avx2Kernels() != nullptr) sets.push_back(kelvo::Avx2Kernels());
+    if (kelvo::Avx512Kernels() != nullptr) sets.push_back(kelvo::Avx512Kernels());
     return sets;
 }
 
@@ -46,10 +48,24 @@ struct ErrorMeter {
     double Relative() const { return peak > 0 ? worst / peak : worst; }
 };
 
-std::vector<float> RandomFloats(std::size_t count, unsigned seed) {
+// On 64-byte boundaries, so that the wide passes, which take only such data, run too.
+template <typename T>
+struct Aligned64 {
+    using value_type = T;
+    Aligned64() = default;
+    template <typename U>
+    Aligned64(const Aligned64<U>&) {}
+    T* allocate(std::size_t n) {
+        return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{64}));
+    }
+    void deallocate(T* p, std::size_t) { ::operator delete (p, std::align_val_t{64}); }
+    bool operator==(const Aligned64&) const { return true; }
+};
+
+std::vector<float, Aligned64<float>> RandomFloats(std::size_t count, unsigned seed) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> v(count);
+    std::vector<float, Aligned64<float>> v(count);
     for (auto& x : v) x = d(gen);
     return v;
 }
@@ -125,7 +141,11 @@ TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Passes, FftAccuracy, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "Generic" : "Vector"; });
+std::string SetName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"Generic", "Vector", "Avx512"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, FftAccuracy, ::testing::Values(0, 1, 2), SetName);
 
 }  // namespace
