@@ -296,7 +296,8 @@ KELVO_AVX2 void Split(float* z, const float* roots, std::size_t half) {
     SplitFrom(z, roots, k, half);
 }
 
-KELVO_AVX2 void Unsplit(float* z, const float* roots, std::size_t half) {
+KELVO_AVX2 void Unsplit(float* z, const float* roots, std::size_t half, float scale) {
+    const __m256 f = _mm256_set1_ps(scale);
     std::size_t k = 1;
     for (; 2 * k + 6 <= half; k += 4) {
         float* l = z + 2 * k;
@@ -306,10 +307,10 @@ KELVO_AVX2 void Unsplit(float* z, const float* roots, std::size_t half) {
         __m256 e = _mm256_add_ps(p, q);
         __m256 o = Mul<true>(_mm256_sub_ps(p, q), Load(roots + 2 * k));
         __m256 io = Rot<true>(o);
-        Store(l, _mm256_add_ps(e, io));
-        Store(r, Reverse(Conj(_mm256_sub_ps(e, io))));
+        Store(l, _mm256_mul_ps(f, _mm256_add_ps(e, io)));
+        Store(r, _mm256_mul_ps(f, Reverse(Conj(_mm256_sub_ps(e, io)))));
     }
-    UnsplitFrom(z, roots, k, half);
+    UnsplitFrom(z, roots, k, half, scale);
 }
 
 const PassKernels kAvx2 = {First, Middle, Last4, Last8, Last2, Split, Unsplit, Real16, Ccs16};

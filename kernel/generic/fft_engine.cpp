@@ -227,7 +227,8 @@ inline void SplitPair(float* z, const float* roots, std::size_t k, std::size_t h
     }
 }
 
-inline void UnsplitPair(float* z, const float* roots, std::size_t k, std::size_t half) {
+inline void UnsplitPair(float* z, const float* roots, std::size_t k, std::size_t half,
+                        float scale) {
     float* l = z + 2 * k;
     float* r = z + 2 * (half - k);
     float pr = l[0], pi = l[1], qr = r[0], qi = -r[1];
@@ -236,18 +237,18 @@ inline void UnsplitPair(float* z, const float* roots, std::size_t k, std::size_t
     float wr = roots[2 * k], wi = -roots[2 * k + 1];  // conj(W^k)
     float orr = wr * dr - wi * di, oi = wr * di + wi * dr;
     // Z'[k] = E + iO, Z'[half-k] = conj(E - iO)
-    l[0] = er - oi;
-    l[1] = ei + orr;
+    l[0] = scale * (er - oi);
+    l[1] = scale * (ei + orr);
     if (r != l) {
-        r[0] = er + oi;
-        r[1] = -(ei - orr);
+        r[0] = scale * (er + oi);
+        r[1] = -scale * (ei - orr);
     }
 }
 
 void GenericSplit(float* z, const float* roots, std::size_t half) { SplitFrom(z, roots, 1, half); }
 
-void GenericUnsplit(float* z, const float* roots, std::size_t half) {
-    UnsplitFrom(z, roots, 1, half);
+void GenericUnsplit(float* z, const float* roots, std::size_t half, float scale) {
+    UnsplitFrom(z, roots, 1, half, scale);
 }
 
 const PassKernels kGeneric = {GenericFirst,   GenericMiddle, GenericLast4,
@@ -269,8 +270,8 @@ void SplitFrom(float* z, const float* roots, std::size_t from, std::size_t half)
     for (std::size_t k = from; 2 * k <= half; ++k) SplitPair(z, roots, k, half);
 }
 
-void UnsplitFrom(float* z, const float* roots, std::size_t from, std::size_t half) {
-    for (std::size_t k = from; 2 * k <= half; ++k) UnsplitPair(z, roots, k, half);
+void UnsplitFrom(float* z, const float* roots, std::size_t from, std::size_t half, float scale) {
+    for (std::size_t k = from; 2 * k <= half; ++k) UnsplitPair(z, roots, k, half, scale);
 }
 
 const PassKernels& GenericKernels() { return kGeneric; }

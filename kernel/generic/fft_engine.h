@@ -35,7 +35,8 @@ struct PassKernels {
     void (*last2)(const float* x, float* y, std::size_t s);
     // Real-transform split and its reverse (see fft_engine.cpp), over the pairs k, N/2-k.
     void (*split)(float* z, const float* roots, std::size_t half);
-    void (*unsplit)(float* z, const float* roots, std::size_t half);
+    // unsplit also multiplies by scale (the inverse's 1/N, saving a sweep of its own).
+    void (*unsplit)(float* z, const float* roots, std::size_t half, float scale);
     // The whole real transform of 16 points into the packed spectrum (x[0] ... x[17]), and
     // the reverse of 16 points (conjugating the spectrum first when conj, scaling the result);
     // roots is the split table of order 4. Null when the set runs these through the passes.
@@ -47,7 +48,7 @@ const PassKernels& GenericKernels();
 
 // The split step and its reverse for the pairs k, half-k with k = from ... half/2.
 void SplitFrom(float* z, const float* roots, std::size_t from, std::size_t half);
-void UnsplitFrom(float* z, const float* roots, std::size_t from, std::size_t half);
+void UnsplitFrom(float* z, const float* roots, std::size_t from, std::size_t half, float scale);
 const PassKernels* Avx2Kernels();  // null when the build or the processor lacks AVX2/FMA
 // The AVX2 set with the long-stride passes in AVX-512; null without AVX-512F (or AVX2).
 const PassKernels* Avx512Kernels();

@@ -176,8 +176,9 @@ void CcsFft(float* samps, int32_t order, int32_t flags) {
     const std::size_t n = std::size_t{1} << order;
     if (order == 0) return;
     const PassKernels& k = ActiveKernels();
+    // 1/N is a power of two: scaling before the transform gives the same result as after.
+    const float scale = ScaleWanted(flags) ? 1.0f / static_cast<float>(n) : 1.0f;
     if (order == 4 && k.ccs16 != nullptr) {
-        const float scale = ScaleWanted(flags) ? 1.0f / static_cast<float>(n) : 1.0f;
         k.ccs16(samps, static_cast<const float*>(tables[1]), (flags & VLK_FORWARD) != 0, scale);
         return;
     }
@@ -187,13 +188,16 @@ void CcsFft(float* samps, int32_t order, int32_t flags) {
         // The exponent - over a Hermitian spectrum equals the exponent + over its conjugate.
         if (flags & VLK_FORWARD)
             for (std::size_t i = 3; i < n; i += 2) samps[i] = -samps[i];
-        k.unsplit(samps, static_cast<const float*>(tables[1]), half);
+        k.unsplit(samps, static_cast<const float*>(tables[1]), half, scale);
+        samps[0] = scale * (d + e);
+        samps[1] = scale * (d - e);
+    } else {
+        samps[0] = d + e;
+        samps[1] = d - e;
     }
-    samps[0] = d + e;
-    samps[1] = d - e;
     ComplexTransform(samps, static_cast<float*>(work), static_cast<const float*>(tables[0]),
                      order - 1, true);
-    if (ScaleWanted(flags)) Scale(samps, n, n);
+    if (order < 2 && ScaleWanted(flags)) Scale(samps, n, n);
 }
 
 }  // namespace kelvo
