@@ -1,6 +1,7 @@
 // `varnel headers`: every header record the loader's decoders make of a file, field by
 // field, as the viewer's header window shows them (HeaderRecords).
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -44,17 +45,47 @@ class RecordPrinter {
             if (trace > 0) r["trace"] = trace;
             r["record"] = rec.Type;
             r["label"] = rec.Label;
+            if (rec.Type == kShownBytesType) {
+                r["offset"] = rec.Offset;
+                r["bytes"] = Hex(rec.Bytes);
+                records_.push_back(std::move(r));
+                return;
+            }
             nlohmann::ordered_json& values = r["fields"] = nlohmann::ordered_json::object();
-            for (const ShownField& f : rec.Fields) values[f.Name] = f.Value;
+            nlohmann::ordered_json notes = nlohmann::ordered_json::object();
+            for (const ShownField& f : rec.Fields) {
+                values[f.Name] = f.Value;
+                if (!f.Note.empty()) notes[f.Name] = f.Note;
+            }
+            if (!notes.empty()) r["notes"] = std::move(notes);
             records_.push_back(std::move(r));
             return;
         }
         std::size_t width = 0;
         for (const ShownField& f : rec.Fields) width = std::max(width, f.Name.size());
-        std::cout << rec.Label << " (" << rec.Type << ")\n";
-        for (const ShownField& f : rec.Fields)
-            std::cout << "  " << f.Name << std::string(width - f.Name.size() + 2, ' ') << f.Value
+        const bool bytes = rec.Type == kShownBytesType;
+        if (bytes)
+            std::cout << rec.Label << " (" << rec.Bytes.size() << " bytes at file offset "
+                      << rec.Offset << ", not decoded)\n";
+        else
+            std::cout << rec.Label << " (" << rec.Type << ")\n";
+        // Byte offsets line up on the right, field names on the left.
+        for (const ShownField& f : rec.Fields) {
+            const std::string pad(width - f.Name.size(), ' ');
+            std::cout << "  " << (bytes ? pad + f.Name : f.Name + pad) << "  " << ShownValue(f)
                       << '\n';
+        }
+    }
+
+    static std::string Hex(const std::vector<std::uint8_t>& bytes) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        std::string hex;
+        hex.reserve(2 * bytes.size());
+        for (const std::uint8_t b : bytes) {
+            hex += kDigits[b >> 4];
+            hex += kDigits[b & 15];
+        }
+        return hex;
     }
 
     bool json_;

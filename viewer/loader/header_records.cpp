@@ -22,10 +22,37 @@ std::string ShownText(std::string_view field) {
 
 ShownRecord ShowRecord(std::string label, const char* type, const void* rec,
                        std::span<const RecordFieldInfo> fields) {
-    ShownRecord r{std::move(label), type, {}};
+    ShownRecord r{std::move(label), type, {}, -1, {}};
     r.Fields.reserve(fields.size());
     for (const RecordFieldInfo& f : fields)
-        r.Fields.push_back({std::string(f.name), ShownText(FieldBytes(rec, f))});
+        r.Fields.push_back({std::string(f.name), ShownText(FieldBytes(rec, f)), {}});
+    return r;
+}
+
+std::string ShownValue(const ShownField& field) {
+    return field.Note.empty() ? field.Value : field.Value + " (" + field.Note + ")";
+}
+
+ShownRecord ShowBytes(std::string label, std::int64_t offset, std::vector<std::uint8_t> bytes) {
+    constexpr std::size_t kRow = 16;
+    constexpr char kHex[] = "0123456789abcdef";
+    ShownRecord r{std::move(label), kShownBytesType, {}, offset, std::move(bytes)};
+    r.Fields.reserve((r.Bytes.size() + kRow - 1) / kRow);
+    for (std::size_t at = 0; at < r.Bytes.size(); at += kRow) {
+        std::string hex, text;
+        for (std::size_t i = at; i < at + kRow; ++i) {
+            if (i > at) hex += i == at + kRow / 2 ? "  " : " ";
+            if (i < r.Bytes.size()) {
+                const std::uint8_t b = r.Bytes[i];
+                hex += kHex[b >> 4];
+                hex += kHex[b & 15];
+                text += b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
+            } else {
+                hex += "  ";  // a short last row keeps the text column in place
+            }
+        }
+        r.Fields.push_back({std::to_string(at), hex + "  |" + text + "|", {}});
+    }
     return r;
 }
 
@@ -108,6 +135,8 @@ std::vector<ShownRecord> HeaderRecords::TraceRecords(std::int32_t t) const {
     const std::int64_t at = s.Traces.FirstTraceOffset + (t - 1) * s.Traces.TraceBytes;
     if (s.File.ReadAt(at, head.data(), head.size()) != head.size()) return out;
     s.Layout->ShowTraceHeaders(t, head, s.ExtensionBlocks, out);
+    for (ShownRecord& r : out)
+        if (r.Type == kShownBytesType) r.Offset += at;
     return out;
 }
 

@@ -1,7 +1,9 @@
 // The decoded header records of a SEG-D record as text, field by field, for the viewer's
 // header window and `varnel headers`: the general headers, channel set descriptors and the
 // extended and external headers of the file, and the trace header and extension blocks of
-// any one trace. The field names come from the tables kept beside the record types.
+// any one trace. The field names come from the tables kept beside the record types. Bytes
+// of the header part or of a trace header that no decoder here knows are shown as they are,
+// offset and hex rows, so that nothing in the headers is hidden.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +26,29 @@ std::string ShownText(std::string_view field);
 struct ShownField {
     std::string Name;
     std::string Value;  // trailing blanks removed, unprintable bytes shown as '.'
+    // Why the value is not the file's own, empty when it is: "default: the file holds 0".
+    std::string Note;
 };
+
+// The record type of bytes shown as they are.
+inline constexpr char kShownBytesType[] = "bytes";
 
 struct ShownRecord {
     std::string Label;  // "General header block 1", "Trace 12 extension block 7", ...
-    std::string Type;   // the record type, "GH1REC", ...
+    std::string Type;   // the record type, "GH1REC", ..., or kShownBytesType
+    // A decoded record's fields; for bytes shown as they are, one row per 16 bytes: the
+    // offset in the block (decimal, from 0) and the bytes in hex and as printable ASCII.
     std::vector<ShownField> Fields;
+    // Bytes shown as they are: where they start in the file, and the bytes themselves.
+    std::int64_t Offset = -1;
+    std::vector<std::uint8_t> Bytes;
 };
+
+// A field's value with its note, as the text views show it: "0.0002697 (default: ...)".
+std::string ShownValue(const ShownField& field);
+
+// `bytes` from file offset `offset`, shown as they are (Type kShownBytesType).
+ShownRecord ShowBytes(std::string label, std::int64_t offset, std::vector<std::uint8_t> bytes);
 
 // A decoded record shown field by field, its fields named by `fields`.
 ShownRecord ShowRecord(std::string label, const char* type, const void* rec,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "fields/field_convert.h"
 #include "fields/header_block.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
@@ -42,6 +43,15 @@ void ShowExtensionBlock(std::vector<ShownRecord>& out, const std::uint8_t* block
     decode(block, rec);
     out.push_back(ShowRecord("Trace " + std::to_string(t) + " extension block " + std::to_string(n),
                              type, &rec, fields));
+}
+
+// Block 7's SampleToMv: the decoder puts its default in place of a 0 in the file, which the
+// views say rather than show the default as read.
+void NoteSampleToMvDefault(const std::uint8_t* block7, ShownRecord& shown) {
+    const std::string held = SingleText(block7 + 8);  // bytes 9-12, as the decoder reads them
+    if (TextValue(held) != 0) return;
+    for (ShownField& f : shown.Fields)
+        if (f.Name == "SampleToMv") f.Note = "default: the file holds " + held;
 }
 
 class CommonSegd final : public RecordLayout {
@@ -170,8 +180,19 @@ std::vector<std::uint8_t> RecordLayout::HeaderBytes(const RecordFile& in, std::i
     return out;
 }
 
-void RecordLayout::ShowExtendedHeader(const RecordHeaders&, const RecordFile&,
-                                      std::vector<ShownRecord>&) const {}
+void RecordLayout::ShowFileBytes(std::string label, const RecordFile& in, std::int64_t offset,
+                                 std::int64_t bytes, std::vector<ShownRecord>& out) {
+    if (bytes <= 0) return;
+    // The walk has checked that the file holds them; a file cut since shows what is left.
+    std::vector<std::uint8_t> b(static_cast<std::size_t>(bytes));
+    b.resize(in.ReadAt(offset, b.data(), b.size()));
+    out.push_back(ShowBytes(std::move(label), offset, std::move(b)));
+}
+
+void RecordLayout::ShowExtendedHeader(const RecordHeaders& h, const RecordFile& in,
+                                      std::vector<ShownRecord>& out) const {
+    ShowFileBytes("Extended header", in, h.ExtendedHeaderOffset, h.ExtendedHeaderBytes, out);
+}
 
 void RecordLayout::ShowFileHeaders(const RecordHeaders& h, const RecordFile& in,
                                    std::vector<ShownRecord>& out) const {
@@ -185,6 +206,10 @@ void RecordLayout::ShowFileHeaders(const RecordHeaders& h, const RecordFile& in,
         out.push_back(
             ShowRecord("External header (" + std::to_string(h.ExternalHeaderBytes) + " bytes)",
                        "EXTERNAL408REC", rec.get(), kExternal408Fields));
+        // The decoder reads the first 1024 bytes; the rest stands as it is.
+        ShowFileBytes("External header from byte " + std::to_string(k408HeaderBytes + 1), in,
+                      h.ExternalHeaderOffset + k408HeaderBytes,
+                      h.ExternalHeaderBytes - k408HeaderBytes, out);
     }
 }
 
@@ -209,6 +234,14 @@ void RecordLayout::ShowTraceHeaders(std::int32_t t, std::span<const std::uint8_t
     if (blocks >= 6) ShowExtensionBlock<TRACEEXT408B6REC>(out, at(6), 6, Decode408Block6, kTraceExt408Block6Fields, "TRACEEXT408B6REC", t);
     if (blocks >= 7) ShowExtensionBlock<TRACEEXT408B7REC>(out, at(7), 7, Decode408Block7, kTraceExt408Block7Fields, "TRACEEXT408B7REC", t);
     // clang-format on
+    if (blocks >= 7) NoteSampleToMvDefault(at(7), out.back());
+    // The blocks this layout does not decode, as they are.
+    const auto present = std::min<std::int64_t>(extensionBlocks, inFile);
+    for (auto n = std::max<std::int64_t>(blocks, 0) + 1; n <= present; ++n) {
+        const auto* block = at(static_cast<int>(n));
+        out.push_back(ShowBytes("Trace " + std::to_string(t) + " extension block " + std::to_string(n),
+                                block - head.data(), {block, block + kHeaderBlockBytes}));
+    }
 }
 
 const RecordLayout& CommonSegdLayout() {

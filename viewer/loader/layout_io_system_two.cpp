@@ -86,15 +86,21 @@ class IoSystemTwo final : public PlainTraceLayout {
                                  kIo2GeneralExtendedFields));
         // One byte of the block: at most 255, each read where the file has it.
         const auto lines = static_cast<std::int64_t>(TextValue(general.LineDescriptionCount));
+        std::int64_t shown = kHeaderBlockBytes;
         for (std::int64_t i = 0; i < lines; ++i) {
-            if (in.ReadAt(h.ExtendedHeaderOffset + kHeaderBlockBytes * (i + 1), b,
-                          kHeaderBlockBytes) != kHeaderBlockBytes)
+            if (in.ReadAt(h.ExtendedHeaderOffset + shown, b, kHeaderBlockBytes) !=
+                kHeaderBlockBytes)
                 break;
             IO2LINEDESCREC line{};
             DecodeIo2LineDescription(Io2Block(b, kIo2BlockBytes), line);
             out.push_back(ShowRecord("Line description block " + std::to_string(i + 1),
                                      "IO2LINEDESCREC", &line, kIo2LineDescriptionFields));
+            shown += kHeaderBlockBytes;
         }
+        // The two further runs of blocks and the external header, as they are.
+        ShowFileBytes("Extended header from byte " + std::to_string(shown + 1), in,
+                      h.ExtendedHeaderOffset + shown, h.ExtendedHeaderBytes - shown, out);
+        ShowFileBytes("External header", in, h.ExternalHeaderOffset, h.ExternalHeaderBytes, out);
     }
 };
 

@@ -45,7 +45,8 @@ class Sercel final : public RecordLayout {
 
     void ShowExtendedHeader(const RecordHeaders& h, const RecordFile& in,
                             std::vector<ShownRecord>& out) const override {
-        if (h.ExtendedHeaderBytes != kSercelExtendedHeaderBytes) return;
+        if (h.ExtendedHeaderBytes != kSercelExtendedHeaderBytes)
+            return RecordLayout::ShowExtendedHeader(h, in, out);
         const auto bytes = HeaderBytes(in, h.ExtendedHeaderOffset, h.ExtendedHeaderBytes);
         auto rec = std::make_unique<EXT408REC>();
         std::memset(rec.get(), ' ', sizeof *rec);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,7 +69,8 @@ class RecordLayout {
     virtual void ShowFileHeaders(const RecordHeaders& h, const RecordFile& in,
                                  std::vector<ShownRecord>& out) const;
     // Trace t's header and extension blocks from its first bytes (`head`: the trace header
-    // and the `extensionBlocks` blocks after it, as far as the file has them).
+    // and the `extensionBlocks` blocks after it, as far as the file has them). Bytes shown as
+    // they are carry their offset in `head`.
     virtual void ShowTraceHeaders(std::int32_t t, std::span<const std::uint8_t> head,
                                   std::int32_t extensionBlocks,
                                   std::vector<ShownRecord>& out) const;
@@ -82,12 +84,12 @@ class RecordLayout {
   protected:
     // What seismic samples are divided by, from the trace's extension blocks: 1 by default.
     virtual float SeismicSampleDivisor(const std::uint8_t* blocks, std::int32_t count) const;
-    // The recorder's own extended header, shown after the channel set descriptors: none
-    // by default.
+    // The recorder's own extended header, shown after the channel set descriptors: by
+    // default its bytes as they are.
     virtual void ShowExtendedHeader(const RecordHeaders& h, const RecordFile& in,
                                     std::vector<ShownRecord>& out) const;
     // How many trace extension blocks the header window decodes: by default block 1, the
-    // receiver block every maker writes alike.
+    // receiver block every maker writes alike. The blocks after them are shown as bytes.
     virtual std::int32_t ShownExtensionBlocks() const { return 1; }
 
     // General header blocks (block 2 when `withBlock2`) and channel set descriptors.
@@ -97,6 +99,9 @@ class RecordLayout {
     // 408 extended and external header decoders read, zero-filled to 1024.
     static std::vector<std::uint8_t> HeaderBytes(const RecordFile& in, std::int64_t offset,
                                                  std::int64_t bytes);
+    // `bytes` of the file from `offset`, as far as the file has them, shown as they are.
+    static void ShowFileBytes(std::string label, const RecordFile& in, std::int64_t offset,
+                              std::int64_t bytes, std::vector<ShownRecord>& out);
 };
 
 // A layout whose trace headers carry no extension blocks and so no receivers: trace t
