@@ -1,6 +1,7 @@
 #include "shell/header_window.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,12 +36,21 @@ HeaderWindow::HeaderWindow(QWidget* parent)
 HeaderWindow::~HeaderWindow() = default;
 
 void HeaderWindow::AddRecords(QTreeWidgetItem* parent, const std::vector<ShownRecord>& records) {
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (const ShownRecord& r : records) {
-        auto* item = new QTreeWidgetItem(
-            parent, {QString::fromStdString(r.Label), QString::fromStdString(r.Type)});
-        for (const ShownField& f : r.Fields)
-            new QTreeWidgetItem(item,
-                                {QString::fromStdString(f.Name), QString::fromStdString(f.Value)});
+        const bool bytes = r.Type == kShownBytesType;
+        // Bytes shown as they are say how many and where, in place of a record type.
+        const QString type = bytes ? QStringLiteral("%1 bytes at file offset %2, not decoded")
+                                         .arg(r.Bytes.size())
+                                         .arg(r.Offset)
+                                   : QString::fromStdString(r.Type);
+        auto* item = new QTreeWidgetItem(parent, {QString::fromStdString(r.Label), type});
+        for (const ShownField& f : r.Fields) {
+            auto* field = new QTreeWidgetItem(
+                item, {QString::fromStdString(f.Name), QString::fromStdString(ShownValue(f))});
+            if (bytes) field->setFont(1, fixed);
+            if (!f.Note.empty()) field->setToolTip(1, QString::fromStdString(f.Note));
+        }
     }
 }
 

@@ -79,6 +79,145 @@ TEST_F(HeaderRecordsTest, IoSystemTwoRecordShowsItsExtendedBlocks) {
     EXPECT_EQ(trace[0].Type, "IO2DEMUXTRACEREC");
 }
 
+// Every byte of the header part and of each trace header is shown: what no decoder here
+// knows (a node recorder's extended header and extension blocks 2 on, a Sercel extended
+// header of another size, an external header past the 1024 bytes its decoder reads, I/O
+// System Two's further blocks) as the file's bytes, at their place in the file.
+TEST_F(HeaderRecordsTest, BlocksNoDecoderKnowsAreShownAsTheirBytes) {
+    struct Expected {
+        std::string label;
+        std::uint64_t offset, size;
+    };
+    struct Case {
+        const char* name;
+        segdwriter::RecordPlan plan;
+        std::vector<Expected> file;  // the bytes records among the file records, in order
+        std::int32_t decodedBlocks;  // trace extension blocks decoded; the rest are bytes
+    };
+    const auto pattern = [](std::size_t n) {
+        std::vector<std::uint8_t> b(n);
+        for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        return b;
+    };
+    std::vector<Case> cases;
+    {
+        segdwriter::RecordPlan node = segdwriter::SercelPlan(3, 20);
+        node.manufacturer = 61;
+        node.extendedHeaderBlocks = 3;
+        node.extendedHeader = pattern(96);
+        node.externalHeaderBlocks = 1;
+        for (auto& set : node.channelSets) set.extensionBlocks = 10;
+        const auto m = segdwriter::MapRecord(node);
+        cases.push_back({"node", node, {{"Extended header", m.extendedHeader, 96}}, 1});
+    }
+    {
+        segdwriter::RecordPlan sercel = segdwriter::SercelPlan(3, 20);
+        sercel.extendedHeaderBlocks = 2;
+        sercel.extendedHeader = pattern(64);
+        sercel.externalHeaderBlocks = 40;
+        sercel.externalHeader = pattern(40 * 32);
+        const auto m = segdwriter::MapRecord(sercel);
+        cases.push_back({"sercel",
+                         sercel,
+                         {{"Extended header", m.extendedHeader, 64},
+                          {"External header from byte 1025", m.externalHeader + 1024, 256}},
+                         7});
+    }
+    {
+        segdwriter::RecordPlan io = segdwriter::IoSystemTwoPlan(3, 10);
+        io.ioBlocks = {.lineDescriptions = 1, .blocksA = 2, .blocksB = 1};
+        io.externalHeaderBlocks = 2;
+        io.externalHeader = pattern(64);
+        const auto m = segdwriter::MapRecord(io);
+        cases.push_back({"io2",
+                         io,
+                         {{"Extended header from byte 65", m.extendedHeader + 64, 96},
+                          {"External header", m.externalHeader, 64}},
+                         0});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> file = segdwriter::ComposeRecord(c.plan);
+        HeaderRecords h;
+        std::string error;
+        ASSERT_TRUE(h.Open(Write(std::string(c.name) + ".segd", file), error)) << error;
+        const auto is = [&](const ShownRecord& r, std::uint64_t offset, std::uint64_t size) {
+            const auto at = file.begin() + static_cast<std::ptrdiff_t>(offset);
+            EXPECT_EQ(r.Offset, static_cast<std::int64_t>(offset)) << r.Label;
+            EXPECT_EQ(r.Bytes, std::vector<std::uint8_t>(at, at + static_cast<std::ptrdiff_t>(size)))
+                << r.Label;
+            EXPECT_EQ(r.Fields.size(), (size + 15) / 16) << r.Label;  // rows of 16 bytes
+        };
+        std::vector<const ShownRecord*> bytes;
+        for (const ShownRecord& r : h.FileRecords())
+            if (r.Type == kShownBytesType) bytes.push_back(&r);
+        ASSERT_EQ(bytes.size(), c.file.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            EXPECT_EQ(bytes[i]->Label, c.file[i].label);
+            is(*bytes[i], c.file[i].offset, c.file[i].size);
+        }
+        // Trace 2: its header, the decoded blocks, then each further block as its bytes.
+        const auto m = segdwriter::MapRecord(c.plan);
+        const auto trace = h.TraceRecords(2);
+        const int blocks = c.plan.channelSets.empty() || c.decodedBlocks == 0
+                               ? 0
+                               : c.plan.channelSets.back().extensionBlocks;
+        ASSERT_EQ(trace.size(), static_cast<std::size_t>(1 + std::max(blocks, 0)));
+        for (int n = c.decodedBlocks + 1; n <= blocks; ++n) {
+            const ShownRecord& r = trace[static_cast<std::size_t>(n)];
+            EXPECT_EQ(r.Label, "Trace 2 extension block " + std::to_string(n));
+            EXPECT_EQ(r.Type, kShownBytesType);
+            is(r, m.traceOffset(1) + 20 + 32 * static_cast<std::uint64_t>(n - 1), 32);
+        }
+    }
+}
+
+// A row of bytes: offset in the block, 16 bytes in hex in two groups of eight, and the
+// printable ones as text; a short last row keeps the text column in place.
+TEST(ShowBytes, RowsOfSixteen) {
+    std::vector<std::uint8_t> b = {'S', 'N', '4', '2', '8', 0, 0x7F, 0xFF};
+    b.resize(20, 'x');
+    const ShownRecord r = ShowBytes("Extended header", 4096, b);
+    EXPECT_EQ(r.Type, kShownBytesType);
+    EXPECT_EQ(r.Offset, 4096);
+    ASSERT_EQ(r.Fields.size(), 2u);
+    EXPECT_EQ(r.Fields[0].Name, "0");
+    EXPECT_EQ(r.Fields[0].Value,
+              "53 4e 34 32 38 00 7f ff  78 78 78 78 78 78 78 78  |SN428...xxxxxxxx|");
+    EXPECT_EQ(r.Fields[1].Name, "16");
+    EXPECT_EQ(r.Fields[1].Value,
+              "78 78 78 78                                       |xxxx|");
+    EXPECT_TRUE(ShowBytes("empty", 0, {}).Fields.empty());
+}
+
+// The decoder puts a default in place of a SampleToMv of 0; the views say so, and show a
+// value the file holds as it is.
+TEST_F(HeaderRecordsTest, SampleToMvDefaultIsMarked) {
+    segdwriter::RecordPlan plan = segdwriter::SercelPlan(2, 20);
+    plan.traces.resize(2);
+    plan.traces[0].sampleToMv = 0.0f;
+    plan.traces[0].gainCode = 2;
+    plan.traces[1].sampleToMv = 0.5f;
+    HeaderRecords h;
+    std::string error;
+    ASSERT_TRUE(h.Open(Write("defaults.segd", segdwriter::ComposeRecord(plan)), error)) << error;
+    const auto sampleToMv = [&](std::int32_t t) {
+        const auto trace = h.TraceRecords(t);
+        EXPECT_EQ(trace.size(), 8u);
+        for (const ShownField& f : trace.back().Fields)
+            if (f.Name == "SampleToMv") return f;
+        return ShownField{};
+    };
+    const ShownField defaulted = sampleToMv(1);
+    EXPECT_EQ(defaulted.Value, "0.00006742");
+    EXPECT_EQ(defaulted.Note, "default: the file holds 0");
+    EXPECT_EQ(ShownValue(defaulted), "0.00006742 (default: the file holds 0)");
+    const ShownField held = sampleToMv(2);
+    EXPECT_EQ(held.Value, ".5");
+    EXPECT_TRUE(held.Note.empty());
+    EXPECT_EQ(ShownValue(held), ".5");
+}
+
 TEST_F(HeaderRecordsTest, UnusableFilesSayWhy) {
     HeaderRecords h;
     std::string error;
