@@ -201,6 +201,7 @@ TEST(VarnelHeaders, EveryFieldOfEveryRecord) {
         std::vector<std::string> types;
         for (const auto& rec : j["records"]) {
             types.push_back(rec["record"]);
+            if (rec["record"] == "bytes") continue;  // VarnelHeaders.BlocksShownAsBytes
             EXPECT_EQ(Names(rec), tables.at(rec["record"])) << rec["label"];
         }
         EXPECT_EQ(types, c.types);
@@ -217,6 +218,67 @@ TEST(VarnelHeaders, EveryFieldOfEveryRecord) {
     EXPECT_NE(text.out.find("Trace 4 extension block 1 (TRACEEXT408B1REC)"), std::string::npos);
     EXPECT_NE(text.out.find("ReceiverLine        300"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("ManufacturerName        Sercel"), std::string::npos);
+}
+
+// Blocks no decoder here knows are shown as the file's bytes: in text as rows of offset,
+// hex and ASCII, in JSON as their file offset and hex; a SampleToMv the decoder put in
+// place of a 0 says it is a default.
+TEST(VarnelHeaders, BlocksShownAsBytesAndDefaultsMarked) {
+    segdwriter::RecordPlan node = segdwriter::SercelPlan(2, 20);
+    node.manufacturer = 61;
+    node.extendedHeaderBlocks = 1;
+    node.extendedHeader.assign(32, 0);
+    node.extendedHeader[0] = 'N';
+    node.extendedHeader[17] = 0xAB;
+    for (auto& set : node.channelSets) set.extensionBlocks = 3;
+    const std::string path = WriteRecord(node, "node_headers");
+    const segdwriter::RecordMap m = segdwriter::MapRecord(node);
+
+    const ProgramRun text = Varnel("headers " + path + " --traces 2");
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::string extended = "Extended header (32 bytes at file offset " +
+                                 std::to_string(m.extendedHeader) + ", not decoded)\n"
+                                 "   0  4e 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  "
+                                 "|N...............|\n"
+                                 "  16  00 ab 00 00 00 00 00 00  00 00 00 00 00 00 00 00  "
+                                 "|................|\n";
+    EXPECT_NE(text.out.find(extended), std::string::npos) << text.out;
+    for (int n : {2, 3})
+        EXPECT_NE(text.out.find("Trace 2 extension block " + std::to_string(n) + " (32 bytes at file offset " +
+                                std::to_string(m.traceOffset(1) + 20 + 32 * (n - 1)) +
+                                ", not decoded)\n"),
+                  std::string::npos)
+            << n;
+
+    const ProgramRun js = Varnel("headers --json " + path + " --traces 2");
+    ASSERT_EQ(js.status, 0) << js.err;
+    std::vector<json> bytes;
+    const json parsed = json::parse(js.out);
+    for (const auto& rec : parsed["records"])
+        if (rec["record"] == "bytes") bytes.push_back(rec);
+    ASSERT_EQ(bytes.size(), 3u);
+    EXPECT_EQ(bytes[0]["label"], "Extended header");
+    EXPECT_EQ(bytes[0]["offset"], m.extendedHeader);
+    EXPECT_EQ(bytes[0]["bytes"], "4e" + std::string(32, '0') + "ab" + std::string(28, '0'));
+    EXPECT_FALSE(bytes[0].contains("fields"));
+    EXPECT_EQ(bytes[2]["trace"], 2);
+    EXPECT_EQ(bytes[2]["offset"], m.traceOffset(1) + 84);
+    EXPECT_EQ(bytes[2]["bytes"].get<std::string>().size(), 64u);
+
+    segdwriter::RecordPlan sercel = segdwriter::SercelPlan(1, 20);
+    sercel.sampleToMv = 0;
+    const std::string zero = WriteRecord(sercel, "zero_sample_to_mv");
+    const ProgramRun t0 = Varnel("headers " + zero);
+    ASSERT_EQ(t0.status, 0) << t0.err;
+    EXPECT_NE(t0.out.find("  SampleToMv           0.0002697 (default: the file holds 0)\n"),
+              std::string::npos)
+        << t0.out;
+    const ProgramRun j0 = Varnel("headers --json " + zero);
+    ASSERT_EQ(j0.status, 0) << j0.err;
+    const json block7 = json::parse(j0.out)["records"].back();
+    EXPECT_EQ(block7["record"], "TRACEEXT408B7REC");
+    EXPECT_EQ(block7["fields"]["SampleToMv"], "0.0002697");
+    EXPECT_EQ(block7["notes"], json({{"SampleToMv", "default: the file holds 0"}}));
 }
 
 // The printed samples are exactly the loaded floats.
