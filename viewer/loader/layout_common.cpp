@@ -239,8 +239,9 @@ void RecordLayout::ShowTraceHeaders(std::int32_t t, std::span<const std::uint8_t
     const auto present = std::min<std::int64_t>(extensionBlocks, inFile);
     for (auto n = std::max<std::int64_t>(blocks, 0) + 1; n <= present; ++n) {
         const auto* block = at(static_cast<int>(n));
-        out.push_back(ShowBytes("Trace " + std::to_string(t) + " extension block " + std::to_string(n),
-                                block - head.data(), {block, block + kHeaderBlockBytes}));
+        out.push_back(
+            ShowBytes("Trace " + std::to_string(t) + " extension block " + std::to_string(n),
+                      block - head.data(), {block, block + kHeaderBlockBytes}));
     }
 }
 

@@ -237,14 +237,16 @@ TEST(VarnelHeaders, BlocksShownAsBytesAndDefaultsMarked) {
     const ProgramRun text = Varnel("headers " + path + " --traces 2");
     ASSERT_EQ(text.status, 0) << text.err;
     const std::string extended = "Extended header (32 bytes at file offset " +
-                                 std::to_string(m.extendedHeader) + ", not decoded)\n"
+                                 std::to_string(m.extendedHeader) +
+                                 ", not decoded)\n"
                                  "   0  4e 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  "
                                  "|N...............|\n"
                                  "  16  00 ab 00 00 00 00 00 00  00 00 00 00 00 00 00 00  "
                                  "|................|\n";
     EXPECT_NE(text.out.find(extended), std::string::npos) << text.out;
     for (int n : {2, 3})
-        EXPECT_NE(text.out.find("Trace 2 extension block " + std::to_string(n) + " (32 bytes at file offset " +
+        EXPECT_NE(text.out.find("Trace 2 extension block " + std::to_string(n) +
+                                " (32 bytes at file offset " +
                                 std::to_string(m.traceOffset(1) + 20 + 32 * (n - 1)) +
                                 ", not decoded)\n"),
                   std::string::npos)

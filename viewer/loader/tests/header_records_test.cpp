@@ -144,7 +144,8 @@ TEST_F(HeaderRecordsTest, BlocksNoDecoderKnowsAreShownAsTheirBytes) {
         const auto is = [&](const ShownRecord& r, std::uint64_t offset, std::uint64_t size) {
             const auto at = file.begin() + static_cast<std::ptrdiff_t>(offset);
             EXPECT_EQ(r.Offset, static_cast<std::int64_t>(offset)) << r.Label;
-            EXPECT_EQ(r.Bytes, std::vector<std::uint8_t>(at, at + static_cast<std::ptrdiff_t>(size)))
+            EXPECT_EQ(r.Bytes,
+                      std::vector<std::uint8_t>(at, at + static_cast<std::ptrdiff_t>(size)))
                 << r.Label;
             EXPECT_EQ(r.Fields.size(), (size + 15) / 16) << r.Label;  // rows of 16 bytes
         };
@@ -185,8 +186,7 @@ TEST(ShowBytes, RowsOfSixteen) {
     EXPECT_EQ(r.Fields[0].Value,
               "53 4e 34 32 38 00 7f ff  78 78 78 78 78 78 78 78  |SN428...xxxxxxxx|");
     EXPECT_EQ(r.Fields[1].Name, "16");
-    EXPECT_EQ(r.Fields[1].Value,
-              "78 78 78 78                                       |xxxx|");
+    EXPECT_EQ(r.Fields[1].Value, "78 78 78 78                                       |xxxx|");
     EXPECT_TRUE(ShowBytes("empty", 0, {}).Fields.empty());
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QTreeWidget>
 #include <string>
 
 #include "gui_app.h"
+#include "loader/header_records.h"
 #include "loader/loader.h"
+#include "segdwriter/segd_writer.h"
 #include "window_fixture.h"
 
 namespace varnel {
@@ -47,6 +50,55 @@ TEST(HeaderWindow, SortedTracesShowTheirOwnHeaders) {
             << "page trace " << t;
     }
     EXPECT_EQ(r.File.TraceInfo[1].LineNumber, 301.0f);
+}
+
+// A node record's extension blocks after block 1, which no decoder here knows, show as
+// rows of their bytes in a fixed font; a SampleToMv put in place of a 0 says it is a default.
+TEST(HeaderWindow, ShowsBlocksAsBytesAndMarksDefaults) {
+    EnsureGuiApplication();
+    testing::TempFolder folder("header-window-bytes");
+    struct Case {
+        int manufacturer;
+        QString record, field, value;
+    };
+    const Case cases[] = {
+        {61, QStringLiteral("Trace 1 extension block 2"), QStringLiteral("16"), {}},
+        {13, QStringLiteral("Trace 1 extension block 7"), QStringLiteral("SampleToMv"),
+         QStringLiteral("0.0002697 (default: the file holds 0)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.manufacturer);
+        segdwriter::RecordPlan plan = segdwriter::SercelPlan(2, 20);
+        plan.manufacturer = c.manufacturer;
+        plan.sampleToMv = 0;
+        const std::string path = folder.Path("maker" + std::to_string(c.manufacturer) + ".segd");
+        segdwriter::WriteRecordFile(plan, path);
+        QString value = c.value;
+        if (value.isEmpty()) {  // the block's second row of bytes, as written
+            const segdwriter::Block b = segdwriter::ExtensionBlock(plan, 0, 2);
+            value = QString::fromStdString(ShowBytes("", 0, {b.begin(), b.end()}).Fields[1].Value);
+        }
+        LoadSink sink;
+        LoadResult r = LoadRecord(path, {}, sink);
+        ASSERT_TRUE(r.Loaded) << r.Error;
+        HeaderWindow w(nullptr);
+        w.SetRecord(QString::fromStdString(path), r.File);
+        w.SetPageTrace(1);
+        const auto found = w.Tree()->findItems(c.record, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        QTreeWidgetItem* field = nullptr;
+        for (int f = 0; f < found[0]->childCount(); ++f)
+            if (found[0]->child(f)->text(0) == c.field) field = found[0]->child(f);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(1), value);
+        if (c.manufacturer == 61) {
+            EXPECT_TRUE(found[0]->text(1).endsWith(QStringLiteral("not decoded")));
+            EXPECT_TRUE(field->font(1).fixedPitch() ||
+                        field->font(1) == QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        } else {
+            EXPECT_EQ(field->toolTip(1), QStringLiteral("default: the file holds 0"));
+        }
+    }
 }
 
 }  // namespace
