@@ -1,5 +1,6 @@
-// `varnel headers`: every header record the loader's decoders make of a file, field by
-// field, as the viewer's header window shows them (HeaderRecords).
+// `varnel headers`: every header block of a file, field by field where the loader's
+// decoders know it and as its bytes otherwise, as the viewer's header window shows them
+// (HeaderRecords).
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
@@ -135,9 +136,10 @@ CLI::App* AddHeadersCommand(CLI::App& app) {
     auto options = std::make_shared<HeadersOptions>();
     CLI::App* sub = app.add_subcommand(
         "headers",
-        "Show every decoded header record of a record, field by field: general "
-        "headers, channel set descriptors, extended and external headers, and each "
-        "trace's header and extension blocks");
+        "Show every header block of a record: general headers, channel set "
+        "descriptors, extended and external headers, and each trace's header and "
+        "extension blocks, field by field where decoded, otherwise as offset, hex "
+        "and text rows (JSON: file offset and hex bytes)");
     sub->add_option("FILE", options->file, "SEG-D record")->required();
     sub->add_flag("--json", options->json, "Print one JSON object");
     sub->add_option("--traces", options->traces, "Only these traces: A-B or A (from 1)");
