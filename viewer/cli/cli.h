@@ -15,7 +15,8 @@ namespace varnel::cli {
 
 // `varnel info FILE [--json]`: the record's geometry, counts, groups and warnings.
 CLI::App* AddInfoCommand(CLI::App& app);
-// `varnel headers FILE [--json] [--traces A-B]`: every decoded header record, by field.
+// `varnel headers FILE [--json] [--traces A-B]`: every header block, by field where decoded,
+// otherwise as its bytes.
 CLI::App* AddHeadersCommand(CLI::App& app);
 // `varnel samples FILE --trace N`: one trace's values as loaded, one per line.
 CLI::App* AddSamplesCommand(CLI::App& app);

@@ -1,5 +1,6 @@
-// The header window: every decoded header record of the loaded file, and those of the trace
-// under the mouse on the drawing surface, field by field, with a search box.
+// The header window: every header block of the loaded file, and those of the trace under the
+// mouse on the drawing surface, field by field (blocks not decoded as byte rows), with a
+// search box.
 #pragma once
 
 #include <QWidget>
