@@ -173,6 +173,33 @@ TEST_F(HeaderRecordsTest, BlocksNoDecoderKnowsAreShownAsTheirBytes) {
     }
 }
 
+// The real node record (shared data, skipped without it): its 1024-byte extended header
+// and trace extension blocks 2 to 7, which no decoder here knows, are shown whole; block 6
+// holds the unit's serial number in bytes 2-5, which names the file (453005513 = 1B0050C9).
+TEST_F(HeaderRecordsTest, RealNodeRecordShowsEveryBlock) {
+    const std::string path = std::string(VARNEL_SHARED_DATA) +
+                             "/segd/ph5_smartsolo_453005513.2.2021.05.08.20.06.00.000.E.segd";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
+    HeaderRecords h;
+    std::string error;
+    ASSERT_TRUE(h.Open(path, error)) << error;
+    // 3 general header blocks and 16 descriptors of 32 bytes, then the extended header.
+    const ShownRecord& extended = h.FileRecords().at(19);
+    EXPECT_EQ(extended.Label, "Extended header");
+    EXPECT_EQ(extended.Offset, 19 * 32);
+    EXPECT_EQ(extended.Bytes.size(), 1024u);
+    EXPECT_EQ(h.FileRecords().at(20).Type, "EXTERNAL408REC");
+    ASSERT_EQ(h.TraceCount(), 359);
+    const auto trace = h.TraceRecords(1);
+    ASSERT_EQ(trace.size(), 8u);
+    const std::int64_t first = 19 * 32 + 1024 + 1024;
+    for (std::size_t n = 2; n <= 7; ++n) {
+        EXPECT_EQ(trace[n].Type, kShownBytesType);
+        EXPECT_EQ(trace[n].Offset, first + 20 + 32 * static_cast<std::int64_t>(n - 1));
+    }
+    EXPECT_EQ(trace[6].Fields.at(0).Value.substr(0, 14), "00 1b 00 50 c9");
+}
+
 // A row of bytes: offset in the block, 16 bytes in hex in two groups of eight, and the
 // printable ones as text; a short last row keeps the text column in place.
 TEST(ShowBytes, RowsOfSixteen) {
