@@ -130,11 +130,15 @@ std::vector<ShownRecord> HeaderRecords::TraceRecords(std::int32_t t) const {
     std::vector<ShownRecord> out;
     if (t < 1 || t > TraceCount()) return out;
     const State& s = *s_;
-    std::vector<std::uint8_t> head(
-        static_cast<std::size_t>(std::max<std::int64_t>(s.Traces.HeadBytes, kTraceHeaderBytes)), 0);
-    const std::int64_t at = s.Traces.FirstTraceOffset + (t - 1) * s.Traces.TraceBytes;
+    const std::int64_t headBytes = std::max<std::int64_t>(s.Traces.Head(t), kTraceHeaderBytes);
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(headBytes), 0);
+    const std::int64_t at = s.Traces.Start(t);
     if (s.File.ReadAt(at, head.data(), head.size()) != head.size()) return out;
-    s.Layout->ShowTraceHeaders(t, head, s.ExtensionBlocks, out);
+    // Traces whose headers give different extension counts each show their own.
+    const auto blocks = s.Traces.Heads.empty()
+                            ? s.ExtensionBlocks
+                            : static_cast<std::int32_t>((headBytes - kTraceHeaderBytes) / kHeaderBlockBytes);
+    s.Layout->ShowTraceHeaders(t, head, blocks, out);
     for (ShownRecord& r : out)
         if (r.Type == kShownBytesType) r.Offset += at;
     return out;

@@ -123,15 +123,17 @@ void RecordLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint
     info.HeaderTraceNumber = HeaderInt32(TextValue(th.TraceNumber));
 
     float divisor = 1;
-    const std::int32_t blocks = file.TraceExtensionBlocks;
+    const std::int32_t blocks = fetch.ExtensionBlocks(t);
     if (blocks > 0) {
         const std::uint8_t* b = p + kTraceHeaderBytes;
         TRACEEXT408B1REC b1{};
         Decode408Block1(b, b1);
+        // From the bytes, not the decoded text: a number too wide for its text field is
+        // shown there as '*', which would read back as 0.
         info.LineNumber = static_cast<float>(IsExtendedMarker(b) ? ExtendedReceiverNumber(b + 10)
-                                                                 : TextValue(b1.ReceiverLine));
+                                                                 : Signed24(b));
         info.PointNumber = static_cast<float>(
-            IsExtendedMarker(b + 3) ? ExtendedReceiverNumber(b + 15) : TextValue(b1.ReceiverPoint));
+            IsExtendedMarker(b + 3) ? ExtendedReceiverNumber(b + 15) : Signed24(b + 3));
         std::string sensor(FieldText(b1.SensorTypeCode));
         std::erase(sensor, ' ');
         SetField(info.SensorText, sensor);
@@ -143,7 +145,7 @@ void RecordLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint
     SetField(info.Kind, seismic ? "Seis" : "Aux");
 
     float* column = file.Trace(t);
-    fetch.Convert(p + fetch.Geometry().HeadBytes, count, column, !seismic, divisor);
+    fetch.Convert(p + fetch.HeadBytes(t), count, column, !seismic, divisor);
 
     const std::size_t rows = file.Rows();
     info.PeakAmplitude = MAXARRAY(column, static_cast<std::int32_t>(rows));

@@ -21,7 +21,7 @@ void PlainTraceLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::
     IO2DEMUXTRACEREC th{};
     DecodeIo2DemuxTrace(Io2TraceHeader(p, kIo2TraceHeaderBytes), th);
     float* column = file.Trace(t);
-    fetch.Convert(p + fetch.Geometry().HeadBytes, count, column, false, 1);
+    fetch.Convert(p + fetch.HeadBytes(t), count, column, false, 1);
     info.HeaderTraceNumber = t;
     info.LineNumber = 0;
     info.PointNumber = static_cast<float>(t);

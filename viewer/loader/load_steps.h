@@ -38,6 +38,8 @@ void SizeTraceStore(std::vector<float>& data, std::size_t count);
 // Extension block 1 writes FF FF FF in a receiver line or point field when the number is
 // held in its extended field instead.
 bool IsExtendedMarker(const std::uint8_t* threeBytes);
+// A receiver line or point of extension block 1: a 3-byte two's-complement integer.
+std::int32_t Signed24(const std::uint8_t* threeBytes);
 // An extended receiver line or point: a 3-byte two's-complement integer and a 2-byte
 // binary fraction (the five bytes as a signed count of 1/65536).
 double ExtendedReceiverNumber(const std::uint8_t* fiveBytes);

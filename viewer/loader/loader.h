@@ -101,16 +101,20 @@ ReceiverLineList ReceiverLines(const LoadedFile& file);
 std::int64_t READFILE(RecordFile& in, LoadedFile& file, RecordHeaders& headers, LoadSink& sink,
                       std::string& error);
 
-// Fixes the trace geometry from the first trace's header and checks it against the file's
-// size: sets `file`'s TraceExtensionBlocks (and SamplesPerTrace when extension block 1
-// states a count the file's size bears out). False, with the reason shown and in `error`,
-// when the file cannot hold the traces the headers describe; a last trace cut inside its
-// samples is accepted with a warning.
+// Finds where the traces lie: the first trace's header fixes the sample count (extension
+// block 1's count is taken when the file's size bears it out), then every trace header is
+// read where the trace before it ends, each giving its own count of extension blocks, and
+// the walk must end on the file's end. Where it does not (a trace header that is not this
+// record's, a file ending inside a trace, bytes after the last trace), a warning names the
+// trace and the byte, and TraceCount keeps only the traces before the break (a trace cut
+// inside its samples is kept, the rest of it zeros). False, with the reason shown and in
+// `error`, when not one trace can be shown.
 bool PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
                 std::int64_t position, LoadSink& sink, std::string& error, TraceGeometry& geometry);
 
 // Reads every trace from 1-based `position` into `file` (sizing the trace store from the
-// file's size), then builds the groups. 0, or -1 when the traces cannot be read.
+// file's size), then builds the groups. 0, or -1 when the traces cannot be read (also when
+// the file shrank between the walk and the reading: samples never read are not shown).
 std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file,
                         const RecordHeaders& headers, const LoadOptions& options, LoadSink& sink,
                         std::string& error);

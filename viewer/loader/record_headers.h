@@ -2,6 +2,7 @@
 // loaded file keeps both, so the header window shows the headers the loader decoded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,12 +31,29 @@ struct RecordHeaders {
     std::int32_t BytesPerSample = 4;  // 3 for format 8036
 };
 
-// Where the traces lie: every trace has the same size (header, the first trace's count of
-// extension blocks, samples).
+// Where the traces lie, as the loader's walk over the trace headers found them. In the
+// common case every trace has the first one's size and only the first three members are
+// set; when trace headers give different extension counts, Starts and Heads hold each
+// trace's own place and head size.
 struct TraceGeometry {
     std::int64_t FirstTraceOffset = 0;           // 0-based
-    std::int64_t HeadBytes = kTraceHeaderBytes;  // trace header and extension blocks
-    std::int64_t TraceBytes = 0;                 // ... and the samples
+    std::int64_t HeadBytes = kTraceHeaderBytes;  // the first trace's header and extension blocks
+    std::int64_t TraceBytes = 0;                 // ... and its samples
+    std::vector<std::int64_t> Starts;  // trace t at Starts[t - 1]; Starts[count] ends the last
+    std::vector<std::int64_t> Heads;   // trace t's header and extension blocks at Heads[t - 1]
+
+    // 0-based offset, head size and whole size of trace t (1-based).
+    std::int64_t Start(std::int32_t t) const {
+        return Starts.empty() ? FirstTraceOffset + (t - 1) * TraceBytes
+                              : Starts[static_cast<std::size_t>(t - 1)];
+    }
+    std::int64_t Head(std::int32_t t) const {
+        return Heads.empty() ? HeadBytes : Heads[static_cast<std::size_t>(t - 1)];
+    }
+    std::int64_t Bytes(std::int32_t t) const {
+        return Starts.empty() ? TraceBytes
+                              : Starts[static_cast<std::size_t>(t)] - Starts[static_cast<std::size_t>(t - 1)];
+    }
 };
 
 }  // namespace varnel

@@ -37,102 +37,22 @@ void Divide(float* x, std::size_t n, float divisor) {
     for (std::size_t i = 0; i < n; ++i) x[i] /= divisor;
 }
 
-// Reads past a record's headers to the geometry of its traces.
-class TracePlan {
-  public:
-    TracePlan(RecordFile& in, LoadedFile& file, const RecordHeaders& headers, LoadSink& sink,
-              std::string& error)
-        : in_(in), file_(file), h_(headers), sink_(sink), error_(error) {}
-
-    bool Run(std::int64_t position, TraceGeometry& g);
-
-  private:
-    std::int64_t TraceBytes(std::int64_t samples) const {
-        return headBytes_ + samples * h_.BytesPerSample;
-    }
-    void UseBlock1SampleCount(std::int64_t first, std::int64_t available);
-
-    RecordFile& in_;
-    LoadedFile& file_;
-    const RecordHeaders& h_;
-    LoadSink& sink_;
-    std::string& error_;
-    std::int64_t headBytes_ = kTraceHeaderBytes;
-};
-
-// Some recorders write one more sample per trace than the record length gives and say so
-// in extension block 1. That count wins only when the file's size bears it out.
-void TracePlan::UseBlock1SampleCount(std::int64_t first, std::int64_t available) {
-    std::uint8_t block[kHeaderBlockBytes];
-    if (in_.ReadAt(first + kTraceHeaderBytes, block, kHeaderBlockBytes) != kHeaderBlockBytes)
-        return;
-    TRACEEXT408B1REC b1{};
-    Decode408Block1(block, b1);
-    const std::int64_t stated = HeaderCount(TextValue(b1.SamplesPerTrace));
-    const std::int64_t derived = file_.SamplesPerTrace;
-    const std::int64_t traces = file_.TraceCount;
-    if (stated <= 0 || stated == derived || stated >= INT32_MAX) return;
-    if (available / traces != TraceBytes(stated) || available % traces != 0) return;
-    file_.SamplesPerTrace = static_cast<std::int32_t>(stated);
-    LoadWarning(file_, sink_,
-                "Trace header extension block 1 gives " + std::to_string(stated) +
-                    " samples per trace and the general headers " + std::to_string(derived) +
-                    "; the file's size matches " + std::to_string(stated) + ", which is used");
-}
-
-bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
-    const std::int64_t first = position - 1;
-    const std::int64_t available = in_.Size() - first;
-    if (file_.Layout().TracesCarryExtensionBlocks()) {
-        std::uint8_t header[kTraceHeaderBytes];
-        if (in_.ReadAt(first, header, kTraceHeaderBytes) != kTraceHeaderBytes)
-            return Reject(sink_, error_,
-                          FileEndsMessage(in_.Size(), "before the first trace header",
-                                          first + kTraceHeaderBytes));
-        DEMUXTRACEREC th{};
-        DecodeDemuxTraceHeader(header, th);
-        file_.TraceExtensionBlocks = HeaderInt32(TextValue(th.ExtensionCount));
-        headBytes_ =
-            kTraceHeaderBytes + std::int64_t{kHeaderBlockBytes} * file_.TraceExtensionBlocks;
-        if (file_.TraceExtensionBlocks > 0) UseBlock1SampleCount(first, available);
-    }
-
-    const std::int64_t traces = file_.TraceCount;
-    const std::int64_t traceBytes = TraceBytes(file_.SamplesPerTrace);
-    if (available < traces * traceBytes) {
-        // A last trace cut inside its samples is kept, zero-filled; anything shorter means
-        // the headers describe traces that are not there.
-        const std::int64_t lastStart = (traces - 1) * traceBytes;
-        if (available < lastStart + headBytes_)
-            return Reject(sink_, error_,
-                          "The file holds " + std::to_string(available) +
-                              " bytes of traces; its headers describe " + std::to_string(traces) +
-                              " traces of " + std::to_string(traceBytes) + " bytes");
-        const std::int64_t present = (available - lastStart - headBytes_) / h_.BytesPerSample;
-        LoadWarning(file_, sink_,
-                    "The file ends inside trace " + std::to_string(traces) + ": " +
-                        std::to_string(present) + " of its " +
-                        std::to_string(file_.SamplesPerTrace) +
-                        " samples are there, the rest are shown as zeros");
-    }
-    g.FirstTraceOffset = first;
-    g.HeadBytes = headBytes_;
-    g.TraceBytes = traceBytes;
-    return true;
-}
-
 }  // namespace
 
 bool TraceFetch::Allocate() {
     const std::int64_t traces = file_.TraceCount;
-    const std::int64_t area = std::min(traces * g_.TraceBytes, in_.Size() - g_.FirstTraceOffset);
-    areaEnd_ = g_.FirstTraceOffset + area;
+    const auto last = static_cast<std::int32_t>(traces);
+    areaEnd_ = std::min(g_.Start(last) + g_.Bytes(last), in_.Size());
+    const std::int64_t area = areaEnd_ - g_.FirstTraceOffset;
+    std::int64_t largest = g_.TraceBytes;
+    for (std::int32_t t = 1; !g_.Starts.empty() && t <= last; ++t)
+        largest = std::max(largest, g_.Bytes(t));
     try {
         const std::size_t rows = file_.Rows();
         SizeTraceStore(file_.TraceData, rows * (static_cast<std::size_t>(traces) + 1));
         file_.TraceInfo.assign(static_cast<std::size_t>(traces) + 1, TRACEINFO{});
-        const std::int64_t runTraces = std::max<std::int64_t>(1, kRunBytes / g_.TraceBytes);
-        run_.resize(static_cast<std::size_t>(std::min(runTraces * g_.TraceBytes, area)));
+        const std::int64_t runTraces = std::max<std::int64_t>(1, kRunBytes / largest);
+        run_.resize(static_cast<std::size_t>(std::min(runTraces * largest, area)));
     } catch (const std::bad_alloc&) {
         file_.TraceData = {};
         file_.TraceInfo = {};
@@ -141,17 +61,18 @@ bool TraceFetch::Allocate() {
     return true;
 }
 
-// The bytes of the trace at `offset`: from the staging run, refilled with the next run of
-// whole traces when needed. `got` is short only for a last trace cut by the file's end.
-const std::uint8_t* TraceFetch::Take(std::int64_t offset, std::int64_t& got) {
-    if (offset < runStart_ || offset + g_.TraceBytes > runStart_ + runLength_) {
+// The `bytes` of the trace at `offset`: from the staging run, refilled with the next run of
+// whole traces when needed. `got` is short for a last trace cut by the file's end, or when
+// the file shrank since it was opened.
+const std::uint8_t* TraceFetch::Take(std::int64_t offset, std::int64_t bytes, std::int64_t& got) {
+    if (offset < runStart_ || offset + bytes > runStart_ + runLength_) {
         const std::int64_t length =
             std::min<std::int64_t>(static_cast<std::int64_t>(run_.size()), areaEnd_ - offset);
         runStart_ = offset;
         runLength_ = static_cast<std::int64_t>(in_.ReadAt(
             offset, run_.data(), static_cast<std::size_t>(std::max<std::int64_t>(length, 0))));
     }
-    got = std::min(g_.TraceBytes, runStart_ + runLength_ - offset);
+    got = std::min(bytes, runStart_ + runLength_ - offset);
     return run_.data() + (offset - runStart_);
 }
 
@@ -182,13 +103,20 @@ void TraceFetch::Convert(const std::uint8_t* src, std::size_t count, float* dst,
 
 // GETNEXTTRACE: trace t from the 1-based position, which moves past the trace.
 void TraceFetch::Fetch(std::int32_t t, std::int64_t& position) {
+    const std::int64_t start = g_.Start(t), bytes = g_.Bytes(t);
     std::int64_t got = 0;
-    const std::uint8_t* p = Take(position - 1, got);
-    position += g_.TraceBytes;
+    const std::uint8_t* p = Take(start, bytes, got);
+    position = start + bytes + 1;
     file_.TraceInfo[static_cast<std::size_t>(t)].FileTrace = t;
-    if (got < g_.HeadBytes) return;  // the file shrank while loading: the column stays zero
+    // The walk saw this much of the trace in the file; less now means the file shrank.
+    const std::int64_t expected = std::min(bytes, in_.Size() - start);
+    if (got < expected && shortTrace_ == 0) {
+        shortTrace_ = t;
+        shortRead_ = {start + got, expected - got};
+    }
+    if (got < g_.Head(t)) return;  // the column stays zero; READTRACES rejects the file
     const auto count = static_cast<std::size_t>(
-        std::min<std::int64_t>(file_.SamplesPerTrace, (got - g_.HeadBytes) / h_.BytesPerSample));
+        std::min<std::int64_t>(file_.SamplesPerTrace, (got - g_.Head(t)) / h_.BytesPerSample));
     file_.Layout().FetchTrace(*this, t, p, count);
 }
 
@@ -206,16 +134,14 @@ bool IsExtendedMarker(const std::uint8_t* b) {
     return b[0] == 0xFF && b[1] == 0xFF && b[2] == 0xFF;
 }
 
-double ExtendedReceiverNumber(const std::uint8_t* b) {
+std::int32_t Signed24(const std::uint8_t* b) {
     std::int32_t whole = (std::int32_t{b[0]} << 16) | (std::int32_t{b[1]} << 8) | b[2];
     if (whole & 0x800000) whole -= 0x1000000;
-    return whole + ((b[3] << 8) | b[4]) / 65536.0;
+    return whole;
 }
 
-bool PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
-                std::int64_t position, LoadSink& sink, std::string& error,
-                TraceGeometry& geometry) {
-    return TracePlan(in, file, headers, sink, error).Run(position, geometry);
+double ExtendedReceiverNumber(const std::uint8_t* b) {
+    return Signed24(b) + ((b[3] << 8) | b[4]) / 65536.0;
 }
 
 std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file,
@@ -235,6 +161,15 @@ std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file
     for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
         fetch.Fetch(t, position);
         if (t % kProgressEvery == 0) sink.ProgressStep(t);
+    }
+    if (fetch.ShortTrace() > 0) {
+        // Samples that were never read must not be shown as zeros.
+        sink.ProgressEnd();
+        Reject(sink, error,
+               "The file changed while it was read: trace " + std::to_string(fetch.ShortTrace()) +
+                   " lacks " + std::to_string(fetch.ShortRead().Missing) + " bytes from byte " +
+                   std::to_string(fetch.ShortRead().At) + " that were there when it was opened");
+        return -1;
     }
     BuildTraceGroups(file);
     sink.ProgressEnd();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,6 @@ TEST(LoaderBadInput, HostileHeaderFieldsAreRejected) {
         {"9999 channel sets", {{28, {0xFF}}, {32 + 3, {0x99, 0x99}}}, "channel set descriptors"},
         {"9999 channels", {{set2 + 8, {0x99, 0x99}}}, "traces"},
         {"channel count read as 1E30", {{set2 + 8, {0x1E, 0x30}}}, "traces"},
-        {"one trace more than the file holds", {{set2 + 8, {0x00, 0x05}}}, "traces"},
         {"no traces", {{map.descriptors + 8, {0, 0}}, {set2 + 8, {0, 0}}}, "no traces"},
         {"extended record length FFFFFF", {{32 + 14, {0xFF, 0xFF, 0xFF}}}, "samples per trace"},
         {"extended header of 65535 blocks",
@@ -116,32 +117,146 @@ TEST(LoaderBadInput, FilesThatAreNoRecords) {
     EXPECT_FALSE(varnel::LoadRecord(testing::TempDir(), {}, sink).Loaded);
 }
 
-// A record cut at every byte: rejected while the cut lies before the last trace's samples;
-// from there on loaded, the missing samples of the last trace shown as zeros.
+// A record cut at every byte: rejected while not one trace header (with its extension
+// blocks) is whole, or the file could not hold one trace's samples after the headers; from
+// there on every whole trace is loaded with one warning, and a trace cut inside its samples
+// keeps the samples that are there, the rest zeros.
 TEST(LoaderBadInput, RecordCutAtEveryByte) {
     RecordPlan plan = SmallRecord();
     plan.manufacturer = 20;  // samples as written, no scaling
     const std::vector<std::uint8_t> whole = segdwriter::ComposeRecord(plan);
     const segdwriter::RecordMap map = segdwriter::MapRecord(plan);
-    const std::size_t lastSamples = map.samplesOffset(4);
     const int n = map.samplesPerTrace;
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
+        int kept = 0;  // traces whose header and extension blocks are whole
+        while (kept < 5 && map.samplesOffset(kept) <= cut) ++kept;
         RecordingSink sink;
         varnel::LoadResult r =
             Load(std::vector<std::uint8_t>(whole.begin(), whole.begin() + cut), sink);
-        if (cut < lastSamples) {
+        if (kept == 0 || cut < map.firstTrace + std::size_t(n) * 4) {
             ASSERT_FALSE(r.Loaded);
             ASSERT_FALSE(r.Error.empty());
             continue;
         }
         ASSERT_TRUE(r.Loaded) << r.Error;
+        ASSERT_EQ(r.File.TraceCount, kept);
         ASSERT_EQ(r.File.Warnings.size(), 1u);
-        const std::size_t present = (cut - lastSamples) / 4;
-        const float* last = r.File.Trace(5);
+        if (kept < 2) continue;  // trace 1 is auxiliary, shown normalised
+        const std::size_t present = std::min<std::size_t>(n, (cut - map.samplesOffset(kept - 1)) / 4);
+        const float* last = r.File.Trace(kept);
         for (int s = 0; s < n; ++s)
-            ASSERT_EQ(last[s], std::size_t(s) < present ? float(4 + s) : 0.0f) << s;
-        ASSERT_EQ(r.File.Trace(4)[n - 1], float(3 + n - 1));
+            ASSERT_EQ(last[s], std::size_t(s) < present ? float(kept - 1 + s) : 0.0f) << s;
+        if (kept > 2) {
+            ASSERT_EQ(r.File.Trace(kept - 1)[n - 1], float(kept - 2 + n - 1));
+        }
+    }
+}
+
+// Records whose traces do not tile the file: the walk over the trace headers stops where a
+// header is not the record's or the file ends, says which trace and which byte, and only
+// the traces before it are shown; bytes after the last trace are named too.
+TEST(LoaderBadInput, TracesThatDoNotTileTheFile) {
+    RecordPlan base = SmallRecord();
+    base.manufacturer = 20;  // samples as written
+    const segdwriter::RecordMap map = segdwriter::MapRecord(base);
+    const std::uint64_t set2 = map.descriptors + 32;
+    const std::string traceBytes = std::to_string(map.traceOffset(1) - map.traceOffset(0));
+    const int n = map.samplesPerTrace;  // 100
+    ASSERT_EQ(n, 100);
+    struct Case {
+        const char* name;
+        std::vector<segdwriter::Patch> patches;
+        int cutBytes;     // bytes taken off the end (negative: zero bytes added)
+        int traces;       // loaded; 0: rejected
+        bool intact;      // the loaded seismic traces hold the samples written
+        std::string says;  // part of the warning or the reason
+    };
+    const Case cases[] = {
+        {"one channel more than the file holds", {{set2 + 8, {0x00, 0x05}}}, 0, 5, true,
+         "trace 6 is missing"},
+        {"one channel fewer", {{set2 + 8, {0x00, 0x03}}}, 0, 4, true,
+         "last " + traceBytes + " bytes belong to no trace"},
+        {"one byte long", {}, -1, 5, true, "its last 1 bytes belong to no trace"},
+        {"one byte short", {}, 1, 5, false, "The file ends inside trace 5: 99 of its 100"},
+        {"format code 8036 for 8058", {{2, {0x80, 0x36}}}, 0, 1, false,
+         "Trace 2's header at byte " + std::to_string(map.traceOffset(0) + 20 + 7 * 32 + 100 * 3)},
+        {"extended header one block short", {{30, {0x01}}}, 0, 0, false,
+         "Trace 1's header at byte " + std::to_string(map.traceOffset(0) - 32)},
+        {"trace 3 names channel set 7", {{map.traceOffset(2) + 3, {0x07}}}, 0, 2, true,
+         "channel set 07 of 2"},
+        {"record length 50 ms for 100, block 1 gives 100 samples", {{32 + 14, {0, 0, 50}}}, 0, 5,
+         true, "extension block 1 gives 100 samples"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordPlan plan = base;
+        plan.patches = c.patches;
+        std::vector<std::uint8_t> bytes = segdwriter::ComposeRecord(plan);
+        bytes.resize(bytes.size() - c.cutBytes);
+        RecordingSink sink;
+        varnel::LoadResult r = Load(bytes, sink);
+        ASSERT_FALSE(sink.messages.empty());
+        EXPECT_NE(sink.messages.back().find(c.says), std::string::npos) << sink.messages.back();
+        EXPECT_EQ(sink.messages.back().find('\n'), std::string::npos);
+        if (c.traces == 0) {
+            EXPECT_FALSE(r.Loaded);
+            EXPECT_EQ(r.Error, sink.messages.back());
+            continue;
+        }
+        ASSERT_TRUE(r.Loaded) << r.Error;
+        EXPECT_EQ(r.File.TraceCount, c.traces);
+        EXPECT_EQ(r.File.Warnings, sink.messages);
+        for (int t = 2; c.intact && t <= c.traces; ++t) {
+            for (int s : {0, n - 1}) EXPECT_EQ(r.File.Trace(t)[s], float(t - 1 + s)) << t;
+        }
+    }
+}
+
+// A file that shrinks between the walk over its headers and the reading of its samples:
+// the short read is reported and nothing is shown as samples that were never read.
+TEST(LoaderBadInput, FileShrinkingWhileItLoadsIsRejected) {
+    struct ShrinkingSink : RecordingSink {
+        std::string path;
+        std::uintmax_t to = 0;
+        void ProgressStart(std::int32_t total) override {
+            RecordingSink::ProgressStart(total);
+            std::filesystem::resize_file(path, to);
+        }
+    };
+    RecordPlan plan = SmallRecord();
+    const segdwriter::RecordMap map = segdwriter::MapRecord(plan);
+    loader_test::TempRecord file(segdwriter::ComposeRecord(plan));
+    ShrinkingSink sink;
+    sink.path = file.path();
+    sink.to = map.samplesOffset(3) + 8;  // inside trace 4's samples
+    varnel::LoadResult r = varnel::LoadRecord(file.path(), {}, sink);
+    EXPECT_FALSE(r.Loaded);
+    EXPECT_NE(r.Error.find("changed while it was read: trace 4 lacks"), std::string::npos)
+        << r.Error;
+    EXPECT_NE(r.Error.find("from byte " + std::to_string(sink.to)), std::string::npos) << r.Error;
+    EXPECT_TRUE(sink.progressEnded);
+}
+
+// Channel sets whose traces carry different counts of extension blocks: each trace is read
+// by its own header's count, and the header window finds each trace's own blocks.
+TEST(LoaderBadInput, ChannelSetsWithDifferentExtensionCounts) {
+    RecordPlan plan = SmallRecord();
+    plan.manufacturer = 20;
+    plan.channelSets[0].extensionBlocks = 2;  // the auxiliary set
+    plan.channelSets.push_back(plan.channelSets[1]);
+    plan.channelSets[2].extensionBlocks = 3;
+    plan.channelSets[2].channels = 2;
+    RecordingSink sink;
+    varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
+    ASSERT_TRUE(r.Loaded) << r.Error;
+    EXPECT_TRUE(sink.messages.empty()) << sink.messages.front();
+    ASSERT_EQ(r.File.TraceCount, 7);
+    for (int t = 2; t <= 7; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(r.File.Trace(t)[0], float(t - 1));
+        EXPECT_EQ(r.File.Trace(t)[99], float(t - 1 + 99));
+        EXPECT_EQ(r.File.TraceInfo[t].PointNumber, t <= 5 ? t - 1 : t - 5);
     }
 }
 

@@ -341,21 +341,27 @@ TEST(Loader, OtherFormatsLoadAsFloatsWithAWarning) {
     EXPECT_FLOAT_EQ(r.File.Trace(2)[19], Wave(1, 19) / ScaleOf(0.0002697));
 }
 
-// Receiver numbers written as FFFFFF are taken from the extended fields of block 1.
+// Receiver numbers written as FFFFFF are taken from the extended fields of block 1; numbers
+// too wide for the decoded text fields (shown there as '*') are read from the bytes.
 TEST(Loader, ExtendedReceiverLineAndPoint) {
     RecordPlan plan = segdwriter::SercelPlan(3, 10);
     plan.traces[1].extendedLinePoint = true;
     plan.traces[1].receiverLine = 20001.5;
     plan.traces[1].receiverPoint = -7.25;
+    plan.traces[2].receiverLine = 1234567;
+    plan.traces[2].receiverPoint = -654321;
     varnel::LoadResult r = Load(plan);
     ASSERT_TRUE(r.Loaded) << r.Error;
     EXPECT_EQ(r.File.TraceInfo[1].LineNumber, 1.0f);
     EXPECT_EQ(r.File.TraceInfo[2].LineNumber, 20001.5f);
     EXPECT_EQ(r.File.TraceInfo[2].PointNumber, -7.25f);
+    EXPECT_EQ(r.File.TraceInfo[3].LineNumber, 1234567.0f);
+    EXPECT_EQ(r.File.TraceInfo[3].PointNumber, -654321.0f);
 }
 
-// Block 1 may state one more sample per trace than the record length gives; the file's
-// size decides which count is right.
+// Block 1 may state another sample count per trace than the record length gives; the
+// file's size decides which count is right. One more (the sample at the record's end, as
+// the record length over the interval plus one counts) is no disagreement: no warning.
 TEST(Loader, SampleCountOfExtensionBlock1WhenTheFileSizeBearsItOut) {
     RecordPlan plan = segdwriter::SercelPlan(4, 1001);
     plan.manufacturer = 20;  // derived: 1000 ms / 1 ms + 1 - 1 = 1000
@@ -365,9 +371,17 @@ TEST(Loader, SampleCountOfExtensionBlock1WhenTheFileSizeBearsItOut) {
     varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
     ASSERT_TRUE(r.Loaded) << r.Error;
     EXPECT_EQ(r.File.SamplesPerTrace, 1001);
-    ASSERT_EQ(r.File.Warnings.size(), 1u);
-    EXPECT_NE(r.File.Warnings[0].find("1001"), std::string::npos);
+    EXPECT_TRUE(r.File.Warnings.empty()) << r.File.Warnings.front();
     EXPECT_EQ(r.File.Trace(4)[1000], Wave(3, 1000));
+
+    // Two more: the counts disagree, the file's size says which is right.
+    plan.samplesPerTrace = 1002;
+    r = Load(plan);
+    ASSERT_TRUE(r.Loaded) << r.Error;
+    EXPECT_EQ(r.File.SamplesPerTrace, 1002);
+    ASSERT_EQ(r.File.Warnings.size(), 1u);
+    EXPECT_NE(r.File.Warnings[0].find("1002"), std::string::npos);
+    EXPECT_EQ(r.File.Trace(4)[1001], Wave(3, 1001));
 
     // The same statement without the bytes to back it is ignored.
     plan.samplesPerTrace = 1000;

@@ -1,0 +1,189 @@
+// PlanTraces: where a record's traces lie. The first trace fixes the sample count; then
+// every trace header is read where the one before it ends (positioned reads of the header
+// alone, cheap next to the samples), each giving its own count of extension blocks, and the
+// walk must end on the file's last byte. Where it does not, the traces that are sound are
+// kept and a warning says which trace and which byte broke the walk.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fields/field_convert.h"
+#include "fields/header_block.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
+#include "loader/load_steps.h"
+#include "loader/loader.h"
+#include "loader/record_file.h"
+#include "loader/record_layout.h"
+#include "segd/segd_decoders.h"
+#include "varnel/segd.h"
+
+namespace varnel {
+namespace {
+
+std::string Num(std::int64_t n) { return std::to_string(n); }
+
+// "traces 4 to 9 are <what>" or "trace 9 is <what>".
+std::string TracesAre(std::int64_t from, std::int64_t to, const char* what) {
+    return (from == to ? "trace " + Num(from) + " is " : "traces " + Num(from) + " to " + Num(to) + " are ") + what;
+}
+
+class TracePlan {
+  public:
+    TracePlan(RecordFile& in, LoadedFile& file, const RecordHeaders& headers, LoadSink& sink,
+              std::string& error)
+        : in_(in), file_(file), h_(headers), sink_(sink), error_(error) {}
+
+    bool Run(std::int64_t position, TraceGeometry& g);
+
+  private:
+    std::int64_t SampleBytes() const {
+        return std::int64_t{file_.SamplesPerTrace} * h_.BytesPerSample;
+    }
+    void UseBlock1SampleCount(std::int64_t first, std::int64_t available, std::int64_t head);
+    // The head size (header and extension blocks) of the trace at `at`, or -1 when its
+    // header is not one of this record's; `why` then says what is wrong.
+    std::int64_t HeadAt(std::int64_t at, std::string& why) const;
+    bool Walk(std::int64_t first, TraceGeometry& g);
+
+    RecordFile& in_;
+    LoadedFile& file_;
+    const RecordHeaders& h_;
+    LoadSink& sink_;
+    std::string& error_;
+};
+
+// The general headers give the record length; the samples per trace are that length over
+// the sample interval plus one, the sample at the record's end, as some recorders count and
+// state in extension block 1. That count is taken silently when the file's size bears it
+// out; any other count only with a warning, and only when the size bears it out.
+void TracePlan::UseBlock1SampleCount(std::int64_t first, std::int64_t available,
+                                     std::int64_t head) {
+    std::uint8_t block[kHeaderBlockBytes];
+    if (in_.ReadAt(first + kTraceHeaderBytes, block, kHeaderBlockBytes) != kHeaderBlockBytes)
+        return;
+    // Bytes 8-10, read from the bytes: a count too wide for its text field shows as '*'.
+    const std::int64_t stated = (std::int64_t{block[7]} << 16) | (block[8] << 8) | block[9];
+    const std::int64_t derived = file_.SamplesPerTrace;
+    const std::int64_t traces = file_.TraceCount;
+    if (stated <= 0 || stated == derived || stated >= INT32_MAX) return;
+    const std::int64_t traceBytes = head + stated * h_.BytesPerSample;
+    if (available / traces != traceBytes || available % traces != 0) return;
+    file_.SamplesPerTrace = static_cast<std::int32_t>(stated);
+    if (stated == derived + 1) return;
+    LoadWarning(file_, sink_,
+                "Trace header extension block 1 gives " + Num(stated) +
+                    " samples per trace and the general headers " + Num(derived) +
+                    "; the file's size matches " + Num(stated) + ", which is used");
+}
+
+std::int64_t TracePlan::HeadAt(std::int64_t at, std::string& why) const {
+    if (!file_.Layout().TracesCarryExtensionBlocks()) return kTraceHeaderBytes;
+    std::uint8_t b[kTraceHeaderBytes];
+    if (in_.ReadAt(at, b, kTraceHeaderBytes) != kTraceHeaderBytes) return kTraceHeaderBytes;
+    // A trace header repeats the record's file number (bytes 1-2) and names one of its
+    // channel sets (byte 4, two digits; FF: named in bytes 16-17): a header read at the
+    // wrong place almost never does both. Raw bytes, as this runs once per trace.
+    const std::string fileNumber = HexAt(b, 1, 2);
+    if (fileNumber != FieldText(h_.Gh1.FileNumber)) {
+        why = "file number " + fileNumber + ", the record's " +
+              std::string(FieldText(h_.Gh1.FileNumber));
+        return -1;
+    }
+    const int set = (b[3] >> 4) * 10 + (b[3] & 0x0F);
+    const auto sets = static_cast<std::int64_t>(h_.ChannelSets.size());
+    if (b[3] != 0xFF && ((b[3] >> 4) > 9 || (b[3] & 0x0F) > 9 || set < 1 || set > sets)) {
+        why = "channel set " + HexAt(b, 4, 4) + " of " + Num(sets);
+        return -1;
+    }
+    return kTraceHeaderBytes + std::int64_t{kHeaderBlockBytes} * b[9];
+}
+
+bool TracePlan::Walk(std::int64_t first, TraceGeometry& g) {
+    const std::int64_t size = in_.Size();
+    const std::int64_t traces = file_.TraceCount;
+    std::vector<std::int64_t> starts, heads;
+    bool uniform = true;
+    std::int64_t at = first;
+    std::int64_t kept = 0;
+    std::string broken;  // why the walk stopped before the last trace
+    for (std::int64_t t = 1; t <= traces; ++t) {
+        std::string why;
+        const std::int64_t head = at + kTraceHeaderBytes > size ? kTraceHeaderBytes : HeadAt(at, why);
+        if (head < 0) {
+            broken = "Trace " + Num(t) + "'s header at byte " + Num(at) +
+                     " does not belong to this record (" + why + "): the traces before it do " +
+                     "not end where the headers say; " + TracesAre(t, traces, "not shown");
+            break;
+        }
+        if (at + head > size) {
+            broken = "The file ends inside trace " + Num(t) + "'s header at byte " + Num(at) +
+                     " (it has " + Num(size) + " bytes): of the " + Num(traces) +
+                     " traces its headers describe, " + TracesAre(t, traces, "missing");
+            break;
+        }
+        if (t == 1) {
+            g.HeadBytes = head;
+            g.TraceBytes = head + SampleBytes();
+        }
+        uniform = uniform && head == g.HeadBytes;
+        starts.push_back(at);
+        heads.push_back(head);
+        ++kept;
+        at += head + SampleBytes();
+        if (at > size) {
+            const std::int64_t present = (size - starts.back() - head) / h_.BytesPerSample;
+            broken = "The file ends inside trace " + Num(t) + ": " + Num(present) + " of its " +
+                     Num(file_.SamplesPerTrace) + " samples are there, the rest are shown as zeros";
+            if (t < traces) broken += "; " + TracesAre(t + 1, traces, "missing");
+            break;
+        }
+    }
+    if (kept == 0) return Reject(sink_, error_, broken + "; no trace can be shown");
+    if (!broken.empty()) {
+        LoadWarning(file_, sink_, broken);
+    } else if (at < size) {
+        LoadWarning(file_, sink_,
+                    "The " + Num(traces) + " traces end at byte " + Num(at) + " and the file at " +
+                        Num(size) + ": its last " + Num(size - at) +
+                        " bytes belong to no trace its headers describe and are not shown");
+    }
+    file_.TraceCount = static_cast<std::int32_t>(kept);
+    if (!uniform) {
+        starts.push_back(starts.back() + heads.back() + SampleBytes());
+        g.Starts = std::move(starts);
+        g.Heads = std::move(heads);
+    }
+    return true;
+}
+
+bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
+    const std::int64_t first = position - 1;
+    g.FirstTraceOffset = first;
+    if (file_.Layout().TracesCarryExtensionBlocks()) {
+        std::uint8_t header[kTraceHeaderBytes];
+        if (in_.ReadAt(first, header, kTraceHeaderBytes) != kTraceHeaderBytes)
+            return Reject(sink_, error_,
+                          FileEndsMessage(in_.Size(), "before the first trace header",
+                                          first + kTraceHeaderBytes));
+        DEMUXTRACEREC th{};
+        DecodeDemuxTraceHeader(header, th);
+        file_.TraceExtensionBlocks = HeaderInt32(TextValue(th.ExtensionCount));
+        const std::int64_t head =
+            kTraceHeaderBytes + std::int64_t{kHeaderBlockBytes} * file_.TraceExtensionBlocks;
+        if (file_.TraceExtensionBlocks > 0)
+            UseBlock1SampleCount(first, in_.Size() - first, head);
+    }
+    return Walk(first, g);
+}
+
+}  // namespace
+
+bool PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
+                std::int64_t position, LoadSink& sink, std::string& error,
+                TraceGeometry& geometry) {
+    return TracePlan(in, file, headers, sink, error).Run(position, geometry);
+}
+
+}  // namespace varnel
