@@ -53,6 +53,13 @@ std::vector<HostileRecord> HostileRecords() {
                {{map.descriptors + 8, {0x99, 0x99}}, {map.descriptors + 32 + 8, {0x99, 0x99}}});
     AddPatched(out, "extended record length FFFFFF", {{32 + 14, {0xFF, 0xFF, 0xFF}}});
     AddPatched(out, "65535 extended header blocks", {{30, {0xFF}}, {32 + 5, {0xFF, 0xFF}}});
+    // Traces that do not tile the file from the first one on: the walk over the trace
+    // headers finds no trace header of this record where the first should be.
+    AddPatched(out, "extended header one block short", {{30, {0x01}}});
+    AddPatched(out, "first trace header of another file", {{map.firstTrace, {0x99, 0x99}}});
+    AddPatched(out, "first trace header names channel set 99", {{map.firstTrace + 3, {0x99}}});
+    AddPatched(out, "255 extension blocks in the first trace header",
+               {{map.firstTrace + 9, {0xFF}}});
 
     // 9999 descriptors of 9999 channels each, all present in the file: almost 10^8 traces
     // announced by a file of 320 kB.

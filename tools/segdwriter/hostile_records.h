@@ -1,5 +1,6 @@
 // Hostile records for the tests of every program that opens a file: absurd header counts,
-// a huge extended record length, files of 100 bytes, records cut at every header boundary.
+// a huge extended record length, traces that do not tile the file from the first one,
+// files of 100 bytes, records cut at every header boundary.
 // Each must be rejected with a clear message and bounded memory, and none may load.
 #pragma once
 

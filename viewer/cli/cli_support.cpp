@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "fields/quoted_path.h"
 
 namespace varnel::cli {
 
@@ -25,7 +26,7 @@ void FinishOutput() {
 LoadResult LoadOrFail(const std::string& path, const LoadOptions& options) {
     CollectingSink sink;
     LoadResult r = LoadRecord(path, options, sink);
-    if (!r.Loaded) Fail("Cannot load file " + path + ": " + r.Error);
+    if (!r.Loaded) Fail("Cannot load file " + QuotedPath(path) + ": " + r.Error);
     return r;
 }
 

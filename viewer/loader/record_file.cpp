@@ -15,7 +15,19 @@ RecordFile::~RecordFile() { Close(); }
 
 bool RecordFile::Open(const std::string& path, std::string& error) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO, device or socket would block open() or the reads: refuse it before opening,
+    // open without blocking in case the name was replaced meanwhile, and check again.
+    const auto notRegular = [&] {
+        error = QuotedPath(path) + " is not a regular file";
+        return false;
+    };
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) {
+        error = "Cannot open " + QuotedPath(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(named.st_mode)) return notRegular();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = "Cannot open " + QuotedPath(path) + ": " + std::strerror(errno);
         return false;
@@ -23,8 +35,7 @@ bool RecordFile::Open(const std::string& path, std::string& error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = QuotedPath(path) + " is not a regular file";
-        return false;
+        return notRegular();
     }
     fd_ = fd;
     size_ = st.st_size;

@@ -16,7 +16,7 @@ class RecordFile {
     RecordFile& operator=(const RecordFile&) = delete;
 
     // Opens `path` for reading; false (with a one-line reason in `error`) when it cannot be
-    // opened or is not a regular file.
+    // opened or is not a regular file. Never blocks: a FIFO is refused before it is opened.
     bool Open(const std::string& path, std::string& error);
     void Close();
 

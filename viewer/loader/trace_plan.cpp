@@ -140,7 +140,10 @@ bool TracePlan::Walk(std::int64_t first, TraceGeometry& g) {
             break;
         }
     }
-    if (kept == 0) return Reject(sink_, error_, broken + "; no trace can be shown");
+    // A record without one whole trace is no record to show, even cut inside its samples.
+    const bool cutInside = at > size;
+    if (kept == 0 || (kept == 1 && cutInside))
+        return Reject(sink_, error_, broken + "; the file holds no whole trace");
     if (!broken.empty()) {
         LoadWarning(file_, sink_, broken);
     } else if (at < size) {

@@ -1,10 +1,12 @@
 // The varnel program run as a user runs it: its output on the bundled demo record, on
 // records from the record writer and on the real records, and its failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -332,6 +334,25 @@ TEST(VarnelProgram, FailuresGiveOneLineAndNonZeroStatus) {
         EXPECT_EQ(r.status, 0) << args;
         EXPECT_NE(r.out.find("Usage"), std::string::npos) << args;
     }
+}
+
+// A FIFO as the record file: refused at once with the reason, not waited on for a writer
+// (Varnel's own time limit fails the run if it hangs).
+TEST(VarnelProgram, FifoIsRefusedWithoutWaiting) {
+    const std::string fifo = testing::TempDir() + "/varnel_cli_fifo_" + std::to_string(::getpid());
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* command : {"info ", "headers ", "samples --trace 1 "}) {
+        SCOPED_TRACE(command);
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramRun r = Varnel(command + fifo);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_NE(r.status, 0) << r.err;
+        EXPECT_NE(r.status, 124) << r.err;  // timeout's status
+        EXPECT_NE(r.err.find(fifo + " is not a regular file"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    std::filesystem::remove(fifo);
 }
 
 TEST(VarnelProgram, OutputThatCannotBeWrittenFails) {

@@ -117,9 +117,8 @@ TEST(LoaderBadInput, FilesThatAreNoRecords) {
     EXPECT_FALSE(varnel::LoadRecord(testing::TempDir(), {}, sink).Loaded);
 }
 
-// A record cut at every byte: rejected while not one trace header (with its extension
-// blocks) is whole, or the file could not hold one trace's samples after the headers; from
-// there on every whole trace is loaded with one warning, and a trace cut inside its samples
+// A record cut at every byte: rejected while not one trace is whole; from there on every
+// whole trace is loaded with one warning, and a trace cut inside its samples after them
 // keeps the samples that are there, the rest zeros.
 TEST(LoaderBadInput, RecordCutAtEveryByte) {
     RecordPlan plan = SmallRecord();
@@ -134,7 +133,7 @@ TEST(LoaderBadInput, RecordCutAtEveryByte) {
         RecordingSink sink;
         varnel::LoadResult r =
             Load(std::vector<std::uint8_t>(whole.begin(), whole.begin() + cut), sink);
-        if (kept == 0 || cut < map.firstTrace + std::size_t(n) * 4) {
+        if (cut < map.samplesOffset(0) + std::size_t(n) * 4) {
             ASSERT_FALSE(r.Loaded);
             ASSERT_FALSE(r.Error.empty());
             continue;
