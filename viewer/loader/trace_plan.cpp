@@ -46,6 +46,7 @@ class TracePlan {
     // header is not one of this record's; `why` then says what is wrong.
     std::int64_t HeadAt(std::int64_t at, std::string& why) const;
     bool Walk(std::int64_t first, TraceGeometry& g);
+    void KeepKinds(std::int64_t kept);
 
     RecordFile& in_;
     LoadedFile& file_;
@@ -100,6 +101,23 @@ std::int64_t TracePlan::HeadAt(std::int64_t at, std::string& why) const {
     return kTraceHeaderBytes + std::int64_t{kHeaderBlockBytes} * b[9];
 }
 
+// The traces follow the channel sets in descriptor order, so the first `kept` of them are
+// the first `kept` channels: the seismic and auxiliary counts are counted again over those.
+void TracePlan::KeepKinds(std::int64_t kept) {
+    file_.TraceCount = static_cast<std::int32_t>(kept);
+    if (file_.SeisTraceCount == 0 && file_.AuxTraceCount == 0) return;  // not counted
+    std::int64_t seis = 0, aux = 0;
+    for (const SCANTYPEREC& set : h_.ChannelSets) {
+        const std::int64_t n = std::min(kept, HeaderCount(TextValue(set.ChannelCount)));
+        const double type = TextValue(set.ChannelType);
+        if (type == 1) seis += n;
+        if (type == 9) aux += n;
+        kept -= n;
+    }
+    file_.SeisTraceCount = static_cast<std::int32_t>(seis);
+    file_.AuxTraceCount = static_cast<std::int32_t>(aux);
+}
+
 bool TracePlan::Walk(std::int64_t first, TraceGeometry& g) {
     const std::int64_t size = in_.Size();
     const std::int64_t traces = file_.TraceCount;
@@ -152,7 +170,7 @@ bool TracePlan::Walk(std::int64_t first, TraceGeometry& g) {
                         Num(size) + ": its last " + Num(size - at) +
                         " bytes belong to no trace its headers describe and are not shown");
     }
-    file_.TraceCount = static_cast<std::int32_t>(kept);
+    if (kept < traces) KeepKinds(kept);
     if (!uniform) {
         starts.push_back(starts.back() + heads.back() + SampleBytes());
         g.Starts = std::move(starts);

@@ -205,6 +205,8 @@ TEST(LoaderBadInput, TracesThatDoNotTileTheFile) {
         }
         ASSERT_TRUE(r.Loaded) << r.Error;
         EXPECT_EQ(r.File.TraceCount, c.traces);
+        EXPECT_EQ(r.File.AuxTraceCount, 1);  // trace 1
+        EXPECT_EQ(r.File.SeisTraceCount, c.traces - 1);
         EXPECT_EQ(r.File.Warnings, sink.messages);
         for (int t = 2; c.intact && t <= c.traces; ++t) {
             for (int s : {0, n - 1}) EXPECT_EQ(r.File.Trace(t)[s], float(t - 1 + s)) << t;
