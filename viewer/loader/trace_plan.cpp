@@ -53,6 +53,7 @@ class TracePlan {
     const RecordHeaders& h_;
     LoadSink& sink_;
     std::string& error_;
+    std::uint8_t fileNumber_[2] = {};  // general header block 1's bytes 1-2
 };
 
 // The general headers give the record length; the samples per trace are that length over
@@ -86,9 +87,8 @@ std::int64_t TracePlan::HeadAt(std::int64_t at, std::string& why) const {
     // A trace header repeats the record's file number (bytes 1-2) and names one of its
     // channel sets (byte 4, two digits; FF: named in bytes 16-17): a header read at the
     // wrong place almost never does both. Raw bytes, as this runs once per trace.
-    const std::string fileNumber = HexAt(b, 1, 2);
-    if (fileNumber != FieldText(h_.Gh1.FileNumber)) {
-        why = "file number " + fileNumber + ", the record's " +
+    if (b[0] != fileNumber_[0] || b[1] != fileNumber_[1]) {
+        why = "file number " + HexAt(b, 1, 2) + ", the record's " +
               std::string(FieldText(h_.Gh1.FileNumber));
         return -1;
     }
@@ -181,6 +181,7 @@ bool TracePlan::Walk(std::int64_t first, TraceGeometry& g) {
 
 bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
     const std::int64_t first = position - 1;
+    in_.ReadAt(0, fileNumber_, sizeof fileNumber_);
     g.FirstTraceOffset = first;
     if (file_.Layout().TracesCarryExtensionBlocks()) {
         std::uint8_t header[kTraceHeaderBytes];
