@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "loader_testing.h"
+#include "loader/header_records.h"
 #include "loader/loader.h"
 #include "segdwriter/segd_writer.h"
 
@@ -248,13 +249,24 @@ TEST(LoaderBadInput, ChannelSetsWithDifferentExtensionCounts) {
     plan.channelSets.push_back(plan.channelSets[1]);
     plan.channelSets[2].extensionBlocks = 3;
     plan.channelSets[2].channels = 2;
+    loader_test::TempRecord file(segdwriter::ComposeRecord(plan));
     RecordingSink sink;
-    varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
+    varnel::LoadResult r = varnel::LoadRecord(file.path(), {}, sink);
     ASSERT_TRUE(r.Loaded) << r.Error;
     EXPECT_TRUE(sink.messages.empty()) << sink.messages.front();
     ASSERT_EQ(r.File.TraceCount, 7);
-    for (int t = 2; t <= 7; ++t) {
+    varnel::HeaderRecords headers;
+    std::string error;
+    ASSERT_TRUE(headers.Open(file.path(), r.File, error)) << error;
+    for (int t = 1; t <= 7; ++t) {
         SCOPED_TRACE(t);
+        const auto shown = headers.TraceRecords(t);
+        ASSERT_EQ(shown.size(), 2u);  // the header and block 1, read at the trace's own place
+        if (t == 1) continue;         // auxiliary: no receiver point, samples normalised
+        const auto point = std::find_if(shown[1].Fields.begin(), shown[1].Fields.end(),
+                                        [](const auto& f) { return f.Name == "ReceiverPoint"; });
+        ASSERT_NE(point, shown[1].Fields.end());
+        EXPECT_EQ(point->Value, std::to_string(t <= 5 ? t - 1 : t - 5));
         EXPECT_EQ(r.File.Trace(t)[0], float(t - 1));
         EXPECT_EQ(r.File.Trace(t)[99], float(t - 1 + 99));
         EXPECT_EQ(r.File.TraceInfo[t].PointNumber, t <= 5 ? t - 1 : t - 5);
