@@ -135,9 +135,10 @@ std::vector<ShownRecord> HeaderRecords::TraceRecords(std::int32_t t) const {
     const std::int64_t at = s.Traces.Start(t);
     if (s.File.ReadAt(at, head.data(), head.size()) != head.size()) return out;
     // Traces whose headers give different extension counts each show their own.
-    const auto blocks = s.Traces.Heads.empty()
-                            ? s.ExtensionBlocks
-                            : static_cast<std::int32_t>((headBytes - kTraceHeaderBytes) / kHeaderBlockBytes);
+    const auto blocks =
+        s.Traces.Heads.empty()
+            ? s.ExtensionBlocks
+            : static_cast<std::int32_t>((headBytes - kTraceHeaderBytes) / kHeaderBlockBytes);
     s.Layout->ShowTraceHeaders(t, head, blocks, out);
     for (ShownRecord& r : out)
         if (r.Type == kShownBytesType) r.Offset += at;

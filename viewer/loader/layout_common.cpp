@@ -130,8 +130,8 @@ void RecordLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint
         Decode408Block1(b, b1);
         // From the bytes, not the decoded text: a number too wide for its text field is
         // shown there as '*', which would read back as 0.
-        info.LineNumber = static_cast<float>(IsExtendedMarker(b) ? ExtendedReceiverNumber(b + 10)
-                                                                 : Signed24(b));
+        info.LineNumber =
+            static_cast<float>(IsExtendedMarker(b) ? ExtendedReceiverNumber(b + 10) : Signed24(b));
         info.PointNumber = static_cast<float>(
             IsExtendedMarker(b + 3) ? ExtendedReceiverNumber(b + 15) : Signed24(b + 3));
         std::string sensor(FieldText(b1.SensorTypeCode));

@@ -51,8 +51,9 @@ struct TraceGeometry {
         return Heads.empty() ? HeadBytes : Heads[static_cast<std::size_t>(t - 1)];
     }
     std::int64_t Bytes(std::int32_t t) const {
-        return Starts.empty() ? TraceBytes
-                              : Starts[static_cast<std::size_t>(t)] - Starts[static_cast<std::size_t>(t - 1)];
+        return Starts.empty()
+                   ? TraceBytes
+                   : Starts[static_cast<std::size_t>(t)] - Starts[static_cast<std::size_t>(t - 1)];
     }
 };
 

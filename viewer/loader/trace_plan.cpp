@@ -26,7 +26,9 @@ std::string Num(std::int64_t n) { return std::to_string(n); }
 
 // "traces 4 to 9 are <what>" or "trace 9 is <what>".
 std::string TracesAre(std::int64_t from, std::int64_t to, const char* what) {
-    return (from == to ? "trace " + Num(from) + " is " : "traces " + Num(from) + " to " + Num(to) + " are ") + what;
+    return (from == to ? "trace " + Num(from) + " is "
+                       : "traces " + Num(from) + " to " + Num(to) + " are ") +
+           what;
 }
 
 class TracePlan {
@@ -128,7 +130,8 @@ bool TracePlan::Walk(std::int64_t first, TraceGeometry& g) {
     std::string broken;  // why the walk stopped before the last trace
     for (std::int64_t t = 1; t <= traces; ++t) {
         std::string why;
-        const std::int64_t head = at + kTraceHeaderBytes > size ? kTraceHeaderBytes : HeadAt(at, why);
+        const std::int64_t head =
+            at + kTraceHeaderBytes > size ? kTraceHeaderBytes : HeadAt(at, why);
         if (head < 0) {
             broken = "Trace " + Num(t) + "'s header at byte " + Num(at) +
                      " does not belong to this record (" + why + "): the traces before it do " +
@@ -194,8 +197,7 @@ bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
         file_.TraceExtensionBlocks = HeaderInt32(TextValue(th.ExtensionCount));
         const std::int64_t head =
             kTraceHeaderBytes + std::int64_t{kHeaderBlockBytes} * file_.TraceExtensionBlocks;
-        if (file_.TraceExtensionBlocks > 0)
-            UseBlock1SampleCount(first, in_.Size() - first, head);
+        if (file_.TraceExtensionBlocks > 0) UseBlock1SampleCount(first, in_.Size() - first, head);
     }
     return Walk(first, g);
 }

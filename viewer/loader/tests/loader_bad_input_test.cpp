@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "loader_testing.h"
 #include "loader/header_records.h"
 #include "loader/loader.h"
+#include "loader_testing.h"
 #include "segdwriter/segd_writer.h"
 
 namespace {
@@ -143,7 +143,8 @@ TEST(LoaderBadInput, RecordCutAtEveryByte) {
         ASSERT_EQ(r.File.TraceCount, kept);
         ASSERT_EQ(r.File.Warnings.size(), 1u);
         if (kept < 2) continue;  // trace 1 is auxiliary, shown normalised
-        const std::size_t present = std::min<std::size_t>(n, (cut - map.samplesOffset(kept - 1)) / 4);
+        const std::size_t present =
+            std::min<std::size_t>(n, (cut - map.samplesOffset(kept - 1)) / 4);
         const float* last = r.File.Trace(kept);
         for (int s = 0; s < n; ++s)
             ASSERT_EQ(last[s], std::size_t(s) < present ? float(kept - 1 + s) : 0.0f) << s;
@@ -167,26 +168,50 @@ TEST(LoaderBadInput, TracesThatDoNotTileTheFile) {
     struct Case {
         const char* name;
         std::vector<segdwriter::Patch> patches;
-        int cutBytes;     // bytes taken off the end (negative: zero bytes added)
-        int traces;       // loaded; 0: rejected
-        bool intact;      // the loaded seismic traces hold the samples written
+        int cutBytes;      // bytes taken off the end (negative: zero bytes added)
+        int traces;        // loaded; 0: rejected
+        bool intact;       // the loaded seismic traces hold the samples written
         std::string says;  // part of the warning or the reason
     };
     const Case cases[] = {
-        {"one channel more than the file holds", {{set2 + 8, {0x00, 0x05}}}, 0, 5, true,
+        {"one channel more than the file holds",
+         {{set2 + 8, {0x00, 0x05}}},
+         0,
+         5,
+         true,
          "trace 6 is missing"},
-        {"one channel fewer", {{set2 + 8, {0x00, 0x03}}}, 0, 4, true,
+        {"one channel fewer",
+         {{set2 + 8, {0x00, 0x03}}},
+         0,
+         4,
+         true,
          "last " + traceBytes + " bytes belong to no trace"},
         {"one byte long", {}, -1, 5, true, "its last 1 bytes belong to no trace"},
         {"one byte short", {}, 1, 5, false, "The file ends inside trace 5: 99 of its 100"},
-        {"format code 8036 for 8058", {{2, {0x80, 0x36}}}, 0, 1, false,
+        {"format code 8036 for 8058",
+         {{2, {0x80, 0x36}}},
+         0,
+         1,
+         false,
          "Trace 2's header at byte " + std::to_string(map.traceOffset(0) + 20 + 7 * 32 + 100 * 3)},
-        {"extended header one block short", {{30, {0x01}}}, 0, 0, false,
+        {"extended header one block short",
+         {{30, {0x01}}},
+         0,
+         0,
+         false,
          "Trace 1's header at byte " + std::to_string(map.traceOffset(0) - 32)},
-        {"trace 3 names channel set 7", {{map.traceOffset(2) + 3, {0x07}}}, 0, 2, true,
+        {"trace 3 names channel set 7",
+         {{map.traceOffset(2) + 3, {0x07}}},
+         0,
+         2,
+         true,
          "channel set 07 of 2"},
-        {"record length 50 ms for 100, block 1 gives 100 samples", {{32 + 14, {0, 0, 50}}}, 0, 5,
-         true, "extension block 1 gives 100 samples"},
+        {"record length 50 ms for 100, block 1 gives 100 samples",
+         {{32 + 14, {0, 0, 50}}},
+         0,
+         5,
+         true,
+         "extension block 1 gives 100 samples"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
