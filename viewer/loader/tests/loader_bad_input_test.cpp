@@ -286,7 +286,9 @@ TEST(LoaderBadInput, ChannelSetsWithDifferentExtensionCounts) {
     for (int t = 1; t <= 7; ++t) {
         SCOPED_TRACE(t);
         const auto shown = headers.TraceRecords(t);
-        ASSERT_EQ(shown.size(), 2u);  // the header and block 1, read at the trace's own place
+        // The header and each of the trace's own extension blocks, read at its own place.
+        const int set = t == 1 ? 0 : t <= 5 ? 1 : 2;
+        ASSERT_EQ(shown.size(), 1u + plan.channelSets[set].extensionBlocks);
         if (t == 1) continue;         // auxiliary: no receiver point, samples normalised
         const auto point = std::find_if(shown[1].Fields.begin(), shown[1].Fields.end(),
                                         [](const auto& f) { return f.Name == "ReceiverPoint"; });
