@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "display/filters.h"
@@ -24,10 +25,33 @@ bool TraceAvailable(const LoadedFile& f, std::int32_t trace) {
            f.TraceInfo.size() > static_cast<std::size_t>(trace);
 }
 
-void NoticeOnce(DisplayContext& ctx, const char* text) {
+void NoticeOnce(DisplayContext& ctx, const std::string& text) {
     if (ctx.Page.FilterNoticeShown) return;
     ctx.Page.FilterNoticeShown = true;
     ctx.Messages.Show(text);
+}
+
+// Why a filter's corners could not be used as given: a corner at or above the Nyquist
+// frequency of the record's sample interval is the usual cause, and says so; else the
+// corners are in the wrong order or too close.
+std::string CornerNotice(const char* filter, const char* order, const char* loName, float lo,
+                         const char* hiName, float hi, float sampleIntervalMs) {
+    const std::string head = std::string(filter) + " Filter setting error : ";
+    const std::string tail = " (a two-point taper is used)";
+    const float nyquist = sampleIntervalMs > 0 ? 500.0f / sampleIntervalMs : 0.0f;
+    const char* name = nullptr;
+    float value = 0;
+    if (nyquist > 0 && lo >= nyquist) {
+        name = loName;
+        value = lo;
+    } else if (nyquist > 0 && hi > nyquist) {
+        name = hiName;
+        value = hi;
+    }
+    if (!name) return head + order + tail;
+    return head + name + " (" + NumberText(value, kSingleDigits) +
+           " Hz) is above the Nyquist frequency (" + NumberText(nyquist, kSingleDigits) +
+           " Hz) of " + NumberText(sampleIntervalMs, kSingleDigits) + " ms data" + tail;
 }
 
 // The trace's samples filtered as the display shows them: samples 1..NS-1 copied into a
@@ -49,9 +73,8 @@ std::vector<float> FilteredSamples(DisplayContext& ctx, const float* d, bool low
         }
         outcome = LCFILTER(w, 1.0f, s.LowCutF1, s.LowCutF2, f.SampleInterval);
         if (outcome == kFilterCornersClamped)
-            NoticeOnce(ctx,
-                       "Low cut Filter setting error : F2 must be greater than F1 "
-                       "(a two-point taper is used)");
+            NoticeOnce(ctx, CornerNotice("Low cut", "F2 must be greater than F1", "F1", s.LowCutF1,
+                                         "F2", s.LowCutF2, f.SampleInterval));
     }
     if (!lowCutOnly && s.HighCutOn == 1) {
         if (s.HighCutF3 == s.HighCutF4) {
@@ -60,9 +83,8 @@ std::vector<float> FilteredSamples(DisplayContext& ctx, const float* d, bool low
         }
         outcome = HCFILTER(w, 1.0f, s.HighCutF3, s.HighCutF4, f.SampleInterval);
         if (outcome == kFilterCornersClamped)
-            NoticeOnce(ctx,
-                       "High cut Filter setting error : F3 must be less than F4 "
-                       "(a two-point taper is used)");
+            NoticeOnce(ctx, CornerNotice("High cut", "F3 must be less than F4", "F3", s.HighCutF3,
+                                         "F4", s.HighCutF4, f.SampleInterval));
     }
     return w;
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/display_settings.h"
@@ -198,7 +199,14 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     cmd->add_option("--mode", o.Mode,
                     RowNames(kDisplayModes, ", ", " or ") + " (default " +
                         std::string(DisplayModeOf(kDefaultDisplayMode).Name) + ")");
-    cmd->add_flag("--gradient,!--no-gradient", o.Gradient, "gradient fill");
+    // CLI11 gives a switch pair's std::optional a false value even when neither spelling is
+    // on the command line, which would turn off the cuts that default on: each switch not
+    // given is emptied again before the options are applied.
+    auto switches = std::make_shared<std::vector<std::pair<CLI::Option*, std::optional<bool>*>>>();
+    auto addSwitch = [&](const char* names, std::optional<bool>& value, const char* what) {
+        switches->emplace_back(cmd->add_flag(names, value, what), &value);
+    };
+    addSwitch("--gradient,!--no-gradient", o.Gradient, "gradient fill");
     cmd->add_option("--colour-from", o.ColourFrom, "fill colour, #RRGGBB or a name (black)");
     cmd->add_option("--colour-to", o.ColourTo, "second gradient colour (red)");
     cmd->add_option("--gain-mode", o.GainMode,
@@ -208,15 +216,15 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     cmd->add_option("--agc-a", o.AgcA, "AGC curve A, dB per second (default 1)");
     cmd->add_option("--agc-b", o.AgcB, "AGC curve B, power of time (default 2)");
     cmd->add_option("--agc-c", o.AgcC, "AGC curve C, dB (default 20)");
-    cmd->add_flag("--filter,!--no-filter", o.Filter, "filter the traces");
+    addSwitch("--filter,!--no-filter", o.Filter, "filter the traces");
     cmd->add_option("--f1", o.F1, "low-cut corner F1, Hz (default 5)");
     cmd->add_option("--f2", o.F2, "low-cut corner F2, Hz (default 12)");
     cmd->add_option("--f3", o.F3, "high-cut corner F3, Hz (default 100)");
     cmd->add_option("--f4", o.F4, "high-cut corner F4, Hz (default 150)");
-    cmd->add_flag("--low-cut,!--no-low-cut", o.LowCut, "apply the low cut (default on)");
-    cmd->add_flag("--high-cut,!--no-high-cut", o.HighCut, "apply the high cut (default on)");
-    cmd->add_flag("--sort,!--no-sort", o.Sort, "sort the traces by receiver line and point");
-    cmd->add_flag("--remove-mean,!--keep-mean", o.RemoveMean, "subtract each trace's mean");
+    addSwitch("--low-cut,!--no-low-cut", o.LowCut, "apply the low cut (default on)");
+    addSwitch("--high-cut,!--no-high-cut", o.HighCut, "apply the high cut (default on)");
+    addSwitch("--sort,!--no-sort", o.Sort, "sort the traces by receiver line and point");
+    addSwitch("--remove-mean,!--keep-mean", o.RemoveMean, "subtract each trace's mean");
     cmd->add_option("--first-trace", o.FirstTrace, "first trace of the page (default 1)");
     cmd->add_option("--line", o.Line, "start the page at this receiver line");
     cmd->add_flag("--fit", o.Fit, "scale time so that the record (or --time) fills the height");
@@ -227,7 +235,9 @@ CLI::App* AddRenderCommand(CLI::App& app) {
         ->check(CLI::Range(64, 20000));
     cmd->add_option("--dpi", o.Resolution, "surface resolution, pixels per inch (default 96)")
         ->check(CLI::Range(24.0, 1200.0));
-    cmd->callback([options]() {
+    cmd->callback([options, switches]() {
+        for (auto& [option, value] : *switches)
+            if (option->count() == 0) value->reset();
         const int status = RunRender(*options, std::cerr);
         if (status != 0) throw CLI::RuntimeError(status);
     });

@@ -177,5 +177,36 @@ TEST(Filters, RefusedCornersGiveOneNoticePerRedraw) {
     EXPECT_EQ(rig.Sink.Messages.size(), 2u);
 }
 
+// The notice names the real reason: a corner above the Nyquist frequency of the record's
+// interval, else the order of the corners.
+TEST(Filters, CornerNoticeSaysWhy) {
+    const struct {
+        float f1, f2, f3, f4;
+        const char* notice;
+    } cases[] = {
+        {5, 12, 200, 300,
+         "High cut Filter setting error : F3 (200 Hz) is above the Nyquist frequency (125 Hz) "
+         "of 4 ms data (a two-point taper is used)"},
+        {130, 140, 100, 110,
+         "Low cut Filter setting error : F1 (130 Hz) is above the Nyquist frequency (125 Hz) "
+         "of 4 ms data (a two-point taper is used)"},
+        {5, 12, 100, 100.1f,
+         "High cut Filter setting error : F3 must be less than F4 (a two-point taper is used)"},
+    };
+    for (const auto& c : cases) {
+        DisplayRig rig(testing::FlatRecord(10, 500, 4));
+        rig.Controls.Filter = true;
+        rig.Controls.GainMode = kNormalisedPeak;
+        rig.Settings.LowCutF1 = c.f1;
+        rig.Settings.LowCutF2 = c.f2;
+        rig.Settings.HighCutF3 = c.f3;
+        rig.Settings.HighCutF4 = c.f4;
+        DisplayContext ctx = rig.Context();
+        ASSERT_EQ(REDRAWWINDOW(ctx, rig.Controls), RedrawStatus::Drawn);
+        ASSERT_EQ(rig.Sink.Messages.size(), 1u) << c.notice;
+        EXPECT_EQ(rig.Sink.Messages[0], c.notice);
+    }
+}
+
 }  // namespace
 }  // namespace varnel

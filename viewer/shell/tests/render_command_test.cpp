@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "display/display_settings.h"
 #include "fields/tests/file_testing.h"
 #include "gui_app.h"
 #include "segdwriter/segd_writer.h"
@@ -309,6 +310,47 @@ TEST_F(RenderCommand, FitAndTimeChooseTheRangeShown) {
         EXPECT_EQ(RunRender(o, err), 1) << text;
         EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
     }
+
+// The low and high cuts default on: `--filter` alone filters as `--filter --low-cut
+// --high-cut` does, and so does a settings file with the filter and both cuts on.
+TEST_F(RenderCommand, FilterAppliesTheCutsThatDefaultOn) {
+    CLI::App app;
+    AddRenderCommand(app);
+    auto render = [&](std::vector<std::string> extra, const std::string& name) {
+        std::vector<std::string> args = {"render",     Record(),  "-o",  Out(name),  "--gain-mode",
+                                         "normalised", "--width", "400", "--height", "300"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::reverse(args.begin(), args.end());
+        EXPECT_NO_THROW(app.parse(args));
+        return QImage(QString::fromStdString(Out(name)));
+    };
+    const QImage plain = render({"--no-filter"}, "plain.png");
+    const QImage filtered = render({"--filter"}, "filtered.png");
+    const QImage both = render({"--filter", "--low-cut", "--high-cut"}, "both.png");
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(filtered, both);
+    EXPECT_NE(filtered, plain);
+    EXPECT_NE(render({"--filter", "--no-high-cut"}, "low.png"), both);
+
+    DisplaySettings s = DefaultDisplaySettings();
+    s.FilterOn = 1;
+    ASSERT_EQ(s.LowCutOn + s.HighCutOn, 2);
+    const std::string settings = Out("filter.def");
+    ASSERT_EQ(WriteDisplaySettings(settings, s), "");
+    EXPECT_EQ(render({"--settings", settings}, "from-settings.png"), both);
+}
+
+// F3 and F4 above the Nyquist frequency say so, not that F3 must be below F4.
+TEST_F(RenderCommand, FilterNoticeNamesTheNyquistFrequency) {
+    RenderOptions o = Options("nyquist.png");
+    o.Filter = true;
+    o.F3 = 600;  // 1 ms data: Nyquist 500 Hz
+    o.F4 = 700;
+    std::ostringstream err;
+    EXPECT_EQ(RunRender(o, err), 0);
+    EXPECT_NE(err.str().find("F3 (600 Hz) is above the Nyquist frequency (500 Hz) of 1 ms data"),
+              std::string::npos)
+        << err.str();
 }
 
 }  // namespace
