@@ -44,8 +44,9 @@ struct Page {
         Settings.ColourFrom = 0x00FF0000;
         Settings.ColourTo = 0x000000FF;
     }
-    DisplayContext Context() { return {Demo(), Settings, State, Surface, Sink}; }
+    DisplayContext Context() { return {Demo(), Settings, State, Surface, Sink, Gains}; }
     DisplaySettings Settings;
+    GainSettings Gains;
     PageState State;
     QtCanvas Surface;
     QuietSink Sink;

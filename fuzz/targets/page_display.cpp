@@ -199,7 +199,8 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
     controls.Filter = settings.FilterOn == 1;
     controls.GradientFill = settings.GradientOn == 1;
 
-    DisplayContext ctx{file, settings, page, surface, sinks};
+    GainSettings gains;
+    DisplayContext ctx{file, settings, page, surface, sinks, gains};
     if (OpenPage(ctx, controls) == RedrawStatus::Drawn) CheckPage(file, page);
     for (int step = 0; step < 24 && in.Left() > 0; ++step) {
         RedrawStatus status = RedrawStatus::Drawn;

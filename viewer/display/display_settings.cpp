@@ -20,7 +20,9 @@ DisplaySettings DefaultDisplaySettings() {
     s.ColourTo = 255;
     SetField(s.ClipText, "1");
     SetField(s.LastDataFolder, "");
-    s.FixedGainOn = 1;
+    // A fixed gain suits only records in millivolts; a record in raw counts drawn with it
+    // is solid ink, so a fresh install scales each trace by its peak.
+    s.NormalisedOn = 1;
     s.FixedGainDb = 24;
     s.NormalisedGainDb = 6;
     s.GainA = 1;
@@ -72,6 +74,7 @@ const char* ImplausibleSettings(const DisplaySettings& s) {
         displayModes += s.*m.Flag;
     }
     for (const GainModeRow& m : kGainModes) {
+        if (!m.Flag) continue;  // kept beside the record
         if (!IsFlag(s.*m.Flag)) return "a switch holds a value other than 0 or 1";
         gainModes += s.*m.Flag;
     }

@@ -28,15 +28,30 @@ void BUILDAGC(DisplayContext& ctx) {
                    ctx.Page.GainCurve);
 }
 
+float& RememberedGain(DisplaySettings& settings, GainSettings& more, std::int32_t mode) {
+    const GainModeRow& row = GainModeOf(mode);
+    return row.RememberedGain ? settings.*row.RememberedGain : more.*row.MoreGain;
+}
+
 float& RememberedGain(DisplaySettings& settings, std::int32_t mode) {
-    return settings.*GainModeOf(mode).RememberedGain;
+    return settings.*GainModeOf(GainModeOf(mode).Flag ? mode : kRecordStandIn).RememberedGain;
 }
 
 std::int32_t SettingsGainMode(const DisplaySettings& settings) {
     // With more than one flag set (never from the settings file), the later row wins.
     for (auto m = std::rbegin(kGainModes); m != std::rend(kGainModes); ++m)
-        if (settings.*m->Flag == 1) return m->Code;
+        if (m->Flag && settings.*m->Flag == 1) return m->Code;
     return kDefaultGainMode;
+}
+
+std::int32_t SettingsGainMode(const DisplaySettings& settings, const GainSettings& more) {
+    const std::int32_t inRecord = SettingsGainMode(settings);
+    // A viewer that knows only the record may have changed the mode since: the record wins
+    // unless it still shows the stand-in.
+    const GainModeRow& row = GainModeOf(more.GainMode);
+    if (more.GainMode != 0 && row.Code == more.GainMode && !row.Flag && inRecord == kRecordStandIn)
+        return row.Code;
+    return inRecord;
 }
 
 namespace {
@@ -64,13 +79,14 @@ RedrawStatus GainSet(DisplayContext& ctx, DisplayControls& controls) {
 RedrawStatus SelectGainMode(DisplayContext& ctx, DisplayControls& controls, std::int32_t mode) {
     mode = GainModeOf(mode).Code;
     DisplaySettings& s = ctx.Settings;
-    RememberedGain(s, SettingsGainMode(s)) = static_cast<float>(TextValue(controls.Gain));
-    const float db = RememberedGain(s, mode);
+    GainSettings& g = ctx.Gains;
+    RememberedGain(s, g, SettingsGainMode(s, g)) = static_cast<float>(TextValue(controls.Gain));
+    const float db = RememberedGain(s, g, mode);
     controls.Gain = NumberText(db, kSingleDigits);
     controls.GainMode = mode;
     ctx.Page.GainDb = db;
     const RedrawStatus status = REDRAWWINDOW(ctx, controls);
-    SetGainModeFlags(s, mode);
+    SetGainModeFlags(s, g, mode);
     return status;
 }
 

@@ -32,9 +32,15 @@ RedrawStatus GainSet(DisplayContext& ctx, DisplayControls& controls);
 // redrawn in the new mode and the settings' mode flags follow.
 RedrawStatus SelectGainMode(DisplayContext& ctx, DisplayControls& controls, std::int32_t mode);
 
-// The remembered gain of a mode (its row's field: FixedGainDb, NormalisedGainDb, ...).
+// The remembered gain of a mode (its row's field: FixedGainDb, NormalisedGainDb, ...,
+// SlidingAgcGainDb in GainSettings).
+float& RememberedGain(DisplaySettings& settings, GainSettings& more, std::int32_t mode);
+// The record alone: for a mode without a flag there, the stand-in's gain.
 float& RememberedGain(DisplaySettings& settings, std::int32_t mode);
-// The mode the settings' gain-mode flags select (fixed when none is set).
+// The mode the settings' gain-mode flags select (fixed when none is set): the record's, or
+// the mode GainSettings names while the record shows the stand-in.
+std::int32_t SettingsGainMode(const DisplaySettings& settings, const GainSettings& more);
+// The record alone.
 std::int32_t SettingsGainMode(const DisplaySettings& settings);
 
 }  // namespace varnel

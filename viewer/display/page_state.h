@@ -80,9 +80,12 @@ struct PageState {
     Argb FillBrush = 0xFF000000;
     Argb Background = 0xFFFFFFFF;
 
-    std::vector<PointF> TracePoints;     // 0 .. SamplesPerTrace
-    std::vector<float> TraceExcursions;  // 0 .. SamplesPerTrace
-    std::vector<float> GainCurve;        // 0 .. SamplesPerTrace - 1
+    std::vector<PointF> TracePoints;       // 0 .. SamplesPerTrace
+    std::vector<float> TraceExcursions;    // 0 .. SamplesPerTrace
+    std::vector<float> GainCurve;          // 0 .. SamplesPerTrace - 1
+    std::vector<float> SampleGains;        // a per-sample mode's gains of the current trace
+    std::vector<float> PercentileSamples;  // the page's samples percentile scaling ranks
+    float PercentileFactor = 0;            // 1 / the page's percentile level
 
     std::string FileName;                        // shown after "File :"
     std::string Banner = "Varnel SEG-D Viewer";  // top right of the header
@@ -99,6 +102,7 @@ struct DisplayContext {
     PageState& Page;
     Canvas& Surface;
     MessageSink& Messages;
+    GainSettings& Gains;  // the settings beyond the record (display/gain_settings.h)
 };
 
 }  // namespace varnel

@@ -12,6 +12,7 @@
 
 #include "display/cursor_readout.h"
 #include "display/gain.h"
+#include "display/gain_settings.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
 #include "loader/header_records.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(const DisplaySettings& settings, std::string settingsPath
     : QDialog(parent),
       settings_(settings),
       settingsPath_(std::move(settingsPath)),
+      gains_(ReadGainSettings(GainSettingsPath(settingsPath_))),
       prompts_(prompts) {
     setWindowTitle(QStringLiteral("Varnel - SEGD Viewer"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -139,10 +141,13 @@ void MainWindow::Initialise() {
     controls_.Gradient->setChecked(settings_.GradientOn == 1);
     controls_.Filter->setChecked(settings_.FilterOn == 1);
     controls_.SortTraces->setChecked(settings_.SortOn == 1);
-    const std::int32_t mode = SettingsGainMode(settings_);
-    for (std::size_t i = 0; i < std::size(kGainModes); ++i)
+    const std::int32_t mode = SettingsGainMode(settings_, gains_);
+    for (std::size_t i = 0; i < std::size(kGainModes); ++i) {
         controls_.GainModes[i]->setChecked(kGainModes[i].Code == mode);
-    const float remembered = RememberedGain(settings_, mode);
+        if (QLineEdit* box = controls_.GainModeBoxes[i])
+            SetText(box, Number(gains_.*kGainModes[i].Box.Value));
+    }
+    const float remembered = RememberedGain(settings_, gains_, mode);
     SetText(controls_.Gain, Number(remembered));
     page_.GainDb = remembered;
 
@@ -176,6 +181,19 @@ DisplayControls MainWindow::ReadControls() const {
     return c;
 }
 
+void MainWindow::ReadModeBoxes() {
+    for (std::size_t i = 0; i < std::size(kGainModes); ++i) {
+        QLineEdit* box = controls_.GainModeBoxes[i];
+        if (!box) continue;
+        const GainModeBox& b = kGainModes[i].Box;
+        const auto value = static_cast<float>(TextValue(box->text().toStdString()));
+        if (b.Usable(value))
+            gains_.*b.Value = value;
+        else
+            SetText(box, Number(gains_.*b.Value));
+    }
+}
+
 void MainWindow::ShowControls(const DisplayControls& c) {
     SetText(controls_.TracesPerInch, QString::fromStdString(c.TracesPerInch));
     SetText(controls_.InchesPerSec, QString::fromStdString(c.InchesPerSec));
@@ -185,11 +203,12 @@ void MainWindow::ShowControls(const DisplayControls& c) {
 }
 
 DisplayContext MainWindow::Context() {
-    return DisplayContext{file_, settings_, page_, controls_.Surface->Canvas(), *sink_};
+    return DisplayContext{file_, settings_, page_, controls_.Surface->Canvas(), *sink_, gains_};
 }
 
 void MainWindow::Apply(const DisplayOperation& operation) {
     StopPaging();
+    ReadModeBoxes();
     DisplayControls c = ReadControls();
     DisplayContext ctx = Context();
     const RedrawStatus status = operation(ctx, c);

@@ -52,6 +52,7 @@ class MainWindow : public QDialog {
     const LoadedFile& File() const { return file_; }
     const PageState& Page() const { return page_; }
     const DisplaySettings& Settings() const { return settings_; }
+    const GainSettings& Gains() const { return gains_; }
     // The trace drawn at a point of the surface (picture pixels), 0 when none.
     std::int32_t TraceAt(QPointF picturePoint) const;
     // Whether a paging button is held and paging runs.
@@ -80,6 +81,9 @@ class MainWindow : public QDialog {
 
     // The boxes and buttons as the display reads them, and back.
     DisplayControls ReadControls() const;
+    // The gain modes' number boxes into the gain settings; a box holding no usable value
+    // shows the setting again.
+    void ReadModeBoxes();
     void ShowControls(const DisplayControls& c);
     DisplayContext Context();
     // Stops paging, runs `operation` on the controls, shows what it corrected.
@@ -87,6 +91,7 @@ class MainWindow : public QDialog {
     void FocusBadBox(RedrawStatus status);
     void PaintSwatches();
     void ShowFileInfo();
+    void ShowTraceQc();
     void ShowReceiverLines();
 
     // Commands (window_commands.cpp, window_open.cpp).
@@ -132,6 +137,7 @@ class MainWindow : public QDialog {
 
     DisplaySettings settings_;
     std::string settingsPath_;
+    GainSettings gains_;  // beside the record, in Varnel2.def
     Prompts& prompts_;
     LoadedFile file_;
     PageState page_;

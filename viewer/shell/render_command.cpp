@@ -96,7 +96,7 @@ bool BoxNumber(const BoxOption& b, const std::string& text, double atMost, char 
 
 // Settings and controls as the viewer's window would hold them after the user set the
 // options.
-bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, DisplayControls& c,
+bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, GainSettings& g, DisplayControls& c,
                   std::ostream& err) {
     if (o.TracesPerInch &&
         !BoxNumber(kTracesPerInch, *o.TracesPerInch, o.Resolution, s.TracesPerInchText, err))
@@ -122,7 +122,7 @@ bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, DisplayControls& c
     if (o.ColourTo && !SettingsColour(*o.ColourTo, s.ColourTo))
         return Fail(err, "not a colour: \"" + *o.ColourTo + "\"");
 
-    c.GainMode = SettingsGainMode(s);
+    c.GainMode = SettingsGainMode(s, g);
     if (o.GainMode) {
         const GainModeRow* mode = RowNamed(kGainModes, *o.GainMode);
         if (!mode)
@@ -130,8 +130,21 @@ bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, DisplayControls& c
                                  RowNames(kGainModes, ", ", ", ") + ")");
         c.GainMode = mode->Code;
     }
-    SetGainModeFlags(s, c.GainMode);
-    c.Gain = o.Gain ? *o.Gain : NumberText(RememberedGain(s, c.GainMode), kSingleDigits);
+    SetGainModeFlags(s, g, c.GainMode);
+    c.Gain = o.Gain ? *o.Gain : NumberText(RememberedGain(s, g, c.GainMode), kSingleDigits);
+    if (o.AgcWindowMs) {
+        if (!UsableAgcWindow(*o.AgcWindowMs))
+            return Fail(err, "--agc-window " + NumberText(*o.AgcWindowMs, kSingleDigits) +
+                                 ": the window must be " + NumberText(kShortestAgcWindowMs) +
+                                 " to " + NumberText(kLongestAgcWindowMs) + " ms");
+        g.AgcWindowMs = *o.AgcWindowMs;
+    }
+    if (o.Percentile) {
+        if (!UsablePercentile(*o.Percentile))
+            return Fail(err, "--percentile " + NumberText(*o.Percentile, kSingleDigits) +
+                                 ": the percentile must be above 0 and at most 100");
+        g.Percentile = *o.Percentile;
+    }
     if (o.AgcA) s.GainA = *o.AgcA;
     if (o.AgcB) s.GainB = *o.AgcB;
     if (o.AgcC) s.GainC = *o.AgcC;
@@ -211,8 +224,15 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     cmd->add_option("--colour-to", o.ColourTo, "second gradient colour (red)");
     cmd->add_option("--gain-mode", o.GainMode,
                     RowNames(kGainModes, ", ", " or ") + " (default " +
-                        std::string(GainModeOf(kDefaultGainMode).Name) + ")");
-    cmd->add_option("--gain", o.Gain, "display gain in dB (default: the mode's, 24, 6 or 12)");
+                        std::string(GainModeOf(SettingsGainMode(DefaultDisplaySettings())).Name) +
+                        ")");
+    cmd->add_option("--gain", o.Gain,
+                    "display gain in dB (default: the mode's, 24, 6, 12, -6 or 0)");
+    cmd->add_option("--agc-window", o.AgcWindowMs,
+                    "sliding-agc: window length in ms, centred on each sample (default 500)");
+    cmd->add_option("--percentile", o.Percentile,
+                    "percentile: this percentile of |amplitude| over the page is one trace "
+                    "spacing (default 99)");
     cmd->add_option("--agc-a", o.AgcA, "AGC curve A, dB per second (default 1)");
     cmd->add_option("--agc-b", o.AgcB, "AGC curve B, power of time (default 2)");
     cmd->add_option("--agc-c", o.AgcC, "AGC curve C, dB (default 20)");
@@ -250,13 +270,17 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
         return Fail(err, "the output name must end in .png, .jpg, .bmp, .tif or .gif"), 1;
 
     DisplaySettings settings = DefaultDisplaySettings();
+    GainSettings gains;
     if (!o.SettingsFile.empty()) {
         std::string note;
         settings = ReadDisplaySettings(o.SettingsFile, &note);
         if (!note.empty()) err << "varnel: " << note << '\n';
+        note.clear();
+        gains = ReadGainSettings(GainSettingsPath(o.SettingsFile), &note);
+        if (!note.empty()) err << "varnel: " << note << '\n';
     }
     DisplayControls controls;
-    if (!ApplyOptions(o, settings, controls, err)) return 1;
+    if (!ApplyOptions(o, settings, gains, controls, err)) return 1;
     controls.FitTime = o.Fit;
     float timeStart = 0, timeEnd = 0;
     if (o.Time && !TimeRange(*o.Time, timeStart, timeEnd, err)) return 1;
@@ -286,7 +310,7 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
                1;
     PageState page;
     page.FileName = o.Input;
-    DisplayContext ctx{file, settings, page, surface, sink};
+    DisplayContext ctx{file, settings, page, surface, sink, gains};
     if (!Drawn(OpenPage(ctx, controls), err)) return 1;
     if (o.FirstTrace) {
         page.PageFirstTrace = *o.FirstTrace;

@@ -17,12 +17,15 @@ struct RenderOptions {
     std::string Input;
     std::string Output;
     std::string SettingsFile;  // start from a saved settings file instead of the defaults
+                               // (and from the gain settings beside it, Varnel2.def)
 
     std::optional<std::string> TracesPerInch, InchesPerSec, Clip;
     std::optional<std::string> Mode;  // wiggle, va+, va-, va-both
     std::optional<bool> Gradient;
     std::optional<std::string> ColourFrom, ColourTo;
-    std::optional<std::string> GainMode;  // fixed, normalised, agc
+    std::optional<std::string> GainMode;  // a name of kGainModes: fixed, normalised, agc, ...
+    std::optional<float> AgcWindowMs;     // sliding-agc: the window's length
+    std::optional<float> Percentile;      // percentile: the |amplitude| percentile
     std::optional<std::string> Gain;      // dB; default: the mode's remembered gain
     std::optional<float> AgcA, AgcB, AgcC;
     std::optional<bool> Filter, LowCut, HighCut;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "display/gain.h"
+#include "display/gain_settings.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
 #include "shell/choosers.h"
@@ -62,6 +63,7 @@ void MainWindow::Command(int id) {
     for (const DisplayModeRow& m : kDisplayModes)
         if (m.Control == id) return Redraw();
     for (const GainModeRow& m : kGainModes) {
+        if (m.Box.Control == id) return Redraw();  // Enter in a mode's number box
         if (m.Control != id) continue;
         return Apply([mode = m.Code](DisplayContext& ctx, DisplayControls& c) {
             return SelectGainMode(ctx, c, mode);
@@ -150,14 +152,16 @@ void MainWindow::Exit() {
         settings_.GradientOn = c.GradientFill ? 1 : 0;
         settings_.FilterOn = c.Filter ? 1 : 0;
         settings_.SortOn = controls_.SortTraces->isChecked() ? 1 : 0;
-        SetGainModeFlags(settings_, c.GainMode);
+        ReadModeBoxes();
+        SetGainModeFlags(settings_, gains_, c.GainMode);
         // A gain a float cannot hold would make the whole file unreadable next time.
         const auto gain = static_cast<float>(TextValue(c.Gain));
         if (std::isfinite(gain)) {
             settings_.GainDb = gain;
-            RememberedGain(settings_, c.GainMode) = gain;
+            RememberedGain(settings_, gains_, c.GainMode) = gain;
         }
-        const std::string problem = WriteDisplaySettings(settingsPath_, settings_);
+        std::string problem = WriteDisplaySettings(settingsPath_, settings_);
+        if (problem.empty()) problem = WriteGainSettings(GainSettingsPath(settingsPath_), gains_);
         if (!problem.empty())
             prompts_.Message(this, QString::fromStdString(problem) +
                                        QStringLiteral("\nYour display settings were not saved."));

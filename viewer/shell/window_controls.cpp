@@ -103,6 +103,8 @@ constexpr PanelRow kPanel[] = {
     {Kind::FactBox, ctl::TotalSeis, "", 0, 55, 20, 10},
     {Kind::Label, ctl::TotalAuxLabel, "Total Aux", 10, 5, 50, 10},
     {Kind::FactBox, ctl::TotalAux, "", 0, 55, 20, 10},
+    {Kind::Label, ctl::TraceQc, "", 10, 5, 73, 10, nullptr,
+     "Trace QC: dead, NaN/Inf, clipped, noisy and weak traces, marked above each trace"},
     {Kind::Label, ctl::TracesPerInchLabel, "Traces/Inch X", 20, 5, 50, 10},
     {Kind::ScaleBox, ctl::TracesPerInch, "", 0, 55, 20, 10},
     {Kind::Label, ctl::InchesPerSecLabel, "Inches/Sec Y", 10, 5, 50, 10},
@@ -185,9 +187,12 @@ class PanelBuilder {
                 break;
             case Kind::GainModes:
                 for (const GainModeRow& m : kGainModes) {
-                    // A mode with a setup button leaves it room on its row.
-                    const double width = m.SetupControl ? kSetupX - row.X : row.Width;
+                    // A mode with a setup button or a number box leaves it room on its row.
+                    const double width = m.SetupControl  ? kSetupX - row.X
+                                         : m.Box.Control ? kModeBoxX - row.X
+                                                         : row.Width;
                     out_.GainModes.push_back(Radio(row, m.Control, m.Caption, width, gains_));
+                    out_.GainModeBoxes.push_back(m.Box.Control ? ModeBox(row, m.Box) : nullptr);
                     if (m.SetupControl)
                         SETUPGAINBUTTON(Button({Kind::PlainButton, m.SetupControl, "Setup", 0,
                                                 kSetupX, 30, row.Height}),
@@ -205,6 +210,7 @@ class PanelBuilder {
 
   private:
     static constexpr double kSetupX = 35;
+    static constexpr double kModeBoxX = 47;  // a mode's number box: its caption is longer
 
     template <typename T>
     T* Place(T* w, const PanelRow& row, double width = -1) {
@@ -227,6 +233,14 @@ class PanelBuilder {
     QLineEdit* Box(const PanelRow& row) {
         auto* box = Place(new QLineEdit(&w_), row);
         box->setTextMargins(0, 0, 0, 0);
+        return box;
+    }
+
+    QLineEdit* ModeBox(const PanelRow& row, const GainModeBox& b) {
+        auto* box = Box({Kind::ScaleBox, b.Control, "", 0, kModeBoxX, 28, row.Height});
+        box->setAlignment(Qt::AlignCenter);
+        box->setToolTip(QString::fromLatin1(b.Tip));
+        QObject::connect(box, &QLineEdit::returnPressed, &w_, Sender(b.Control));
         return box;
     }
 
@@ -302,6 +316,7 @@ WindowControls MakeWindowControls(QWidget& window, const std::function<void(int)
     c.ColourTo = Typed<ColourSwatch>(c, ctl::ColourTo);
     c.Left = Typed<RoundRectButton>(c, ctl::Left);
     c.Right = Typed<RoundRectButton>(c, ctl::Right);
+    c.TraceQc = Typed<QLabel>(c, ctl::TraceQc);
 
     // Right of the panel, following the window's size (PlaceDynamicControls).
     c.Surface = new DrawingSurface(&window);

@@ -82,6 +82,8 @@ inline constexpr int WholeRecord = 1102;
 inline constexpr int TimeScroll = 1103;
 inline constexpr int StatusLine = 1104;
 inline constexpr int Messages = 1105;
+// What trace QC found, under the record's facts.
+inline constexpr int TraceQc = 1205;
 }  // namespace ctl
 
 // A clickable colour swatch: shows its colour as background and reports a click.
@@ -122,6 +124,8 @@ struct WindowControls {
     RoundRectButton* WebLink = nullptr;
     std::vector<QRadioButton*> DisplayModes;  // one per row of kDisplayModes
     std::vector<QRadioButton*> GainModes;     // one per row of kGainModes
+    std::vector<QLineEdit*> GainModeBoxes;    // per row of kGainModes: its number box or null
+    QLabel* TraceQc = nullptr;                // what trace QC found in the record
     DrawingSurface* Surface = nullptr;
     QProgressBar* Progress = nullptr;
     QScrollBar* TimeScroll = nullptr;    // right of the surface: the shown time range

@@ -65,7 +65,9 @@ TEST(DisplaySettings, RoundTripAndBadFiles) {
     EXPECT_NE(note, "");
 
     note.clear();
-    EXPECT_EQ(ReadDisplaySettings(TempPath("missing.def"), &note).FixedGainOn, 1);
+    // A fresh install scales by each trace's peak: a fixed gain suits only millivolts.
+    EXPECT_EQ(ReadDisplaySettings(TempPath("missing.def"), &note).NormalisedOn, 1);
+    EXPECT_EQ(ReadDisplaySettings(TempPath("missing.def"), &note).FixedGainOn, 0);
     EXPECT_EQ(note, "");  // a missing file is the normal first start
 }
 

@@ -27,6 +27,7 @@ TEST(GainCurve, FollowsTheRecoveryEquation) {
 
 TEST(GainCommands, StepsSetAndModeSwitching) {
     DisplayRig rig(FlatRecord(30, 200, 2));
+    SetGainModeFlags(rig.Settings, kFixedGain);  // the defaults start in Normalised Peak
     DisplayContext ctx = rig.Context();
     DisplayControls& c = rig.Controls;
     c.Gain = "0";

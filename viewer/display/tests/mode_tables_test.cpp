@@ -34,7 +34,11 @@ void CheckTable(const Row (&rows)[N], SettingsMode settingsMode, SetFlags setFla
 
 TEST(ModeTables, EveryRowByCodeNameAndFlag) {
     CheckTable(kDisplayModes, SettingsDisplayMode, SetDisplayModeFlags);
-    CheckTable(kGainModes, SettingsGainMode, SetGainModeFlags);
+    // Modes without a flag in the record read back through the gain settings beside it.
+    GainSettings more;
+    CheckTable(
+        kGainModes, [&](const DisplaySettings& s) { return SettingsGainMode(s, more); },
+        [&](DisplaySettings& s, std::int32_t code) { SetGainModeFlags(s, more, code); });
     EXPECT_EQ(DisplayModeOf(99).Code, kDefaultDisplayMode);
     EXPECT_EQ(GainModeOf(99).Code, kDefaultGainMode);
     // Two rows' flags at once are no single mode.
@@ -58,7 +62,7 @@ TEST(ModeTables, NamesOnTheCommandLine) {
     for (const char* unknown : {"dots", "", "va", "both vaboth", "peak "})
         EXPECT_EQ(RowNamed(kDisplayModes, unknown), nullptr) << unknown;
     EXPECT_EQ(RowNames(kDisplayModes, ", ", " or "), "wiggle, va+, va- or va-both");
-    EXPECT_EQ(RowNames(kGainModes, ", ", ", "), "fixed, normalised, agc");
+    EXPECT_EQ(RowNames(kGainModes, ", ", ", "), "fixed, normalised, agc, sliding-agc, percentile");
 }
 
 TEST(OpenCheck, BoxesBeforeTheFileIsAskedFor) {

@@ -94,7 +94,7 @@ TEST(PageGeometry, BadScalesStopTheRedrawAndKeepThePage) {
     EXPECT_EQ(rig.Page.TracesPerInch, density);
 
     LoadedFile none;
-    DisplayContext empty{none, rig.Settings, rig.Page, rig.Surface, rig.Sink};
+    DisplayContext empty{none, rig.Settings, rig.Page, rig.Surface, rig.Sink, rig.Gains};
     EXPECT_EQ(REDRAWWINDOW(empty, rig.Controls), RedrawStatus::NoFile);
 }
 

@@ -139,10 +139,11 @@ inline LoadedFile FlatRecord(int traces, int samples, float intervalMs) {
 struct DisplayRig {
     explicit DisplayRig(LoadedFile f, int width = 800, int height = 600, float dpi = 96)
         : File(std::move(f)), Settings(DefaultDisplaySettings()), Surface(width, height, dpi) {}
-    DisplayContext Context() { return {File, Settings, Page, Surface, Sink}; }
+    DisplayContext Context() { return {File, Settings, Page, Surface, Sink, Gains}; }
 
     LoadedFile File;
     DisplaySettings Settings;
+    GainSettings Gains;
     PageState Page;
     RecordingCanvas Surface;
     RecordingSink Sink;

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -16,13 +17,13 @@
 #include <fstream>
 
 #include "drawing_surface.h"
+#include "fields/record_field.h"
+#include "fields/text_rules.h"
 #include "header_window.h"
 #include "rr_button.h"
-#include "fields/record_field.h"
 #include "segdwriter/hostile_records.h"
 #include "sub_dialogs.h"
 #include "window_fixture.h"
-#include "fields/text_rules.h"
 
 namespace varnel {
 namespace {
@@ -46,6 +47,7 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override {
         std::filesystem::remove(SettingsFile());
         std::filesystem::remove(folder_->Path("Varnel-window.ini"));
+        std::filesystem::remove(GainSettingsPath(SettingsFile()));
         Make(DefaultDisplaySettings());
     }
     void Make(const DisplaySettings& s) {
@@ -99,9 +101,15 @@ TEST_F(MainWindowTest, WindowHasTheControlsAndStartsFromTheSettings) {
     EXPECT_EQ(Text(ctl::TracesPerInch), "10");
     EXPECT_EQ(Text(ctl::InchesPerSec), "3");
     EXPECT_EQ(Text(ctl::Clip), "1");
-    EXPECT_EQ(Text(ctl::Gain), "24");  // the remembered gain of "Fixed gain"
+    // A fresh install starts in "Normalised Peak", with its remembered gain.
+    EXPECT_EQ(Text(ctl::Gain), "6");
     EXPECT_TRUE(window_->ControlAs<QRadioButton>(ctl::VaPlus)->isChecked());
-    EXPECT_TRUE(window_->ControlAs<QRadioButton>(ctl::FixedGain)->isChecked());
+    EXPECT_TRUE(window_->ControlAs<QRadioButton>(ctl::Normalised)->isChecked());
+    // The modes kept beside the record, with their number boxes.
+    EXPECT_NE(window_->ControlAs<QRadioButton>(GainModeOf(kSlidingAgc).Control), nullptr);
+    EXPECT_NE(window_->ControlAs<QRadioButton>(GainModeOf(kPercentile).Control), nullptr);
+    EXPECT_EQ(Text(GainModeOf(kSlidingAgc).Box.Control), "500");
+    EXPECT_EQ(Text(GainModeOf(kPercentile).Box.Control), "99");
     EXPECT_TRUE(Text(ctl::TotalTraces).isEmpty());
     EXPECT_FALSE(window_->windowIcon().isNull());
     // The surface fills the window right of the controls and follows its size.
@@ -295,6 +303,7 @@ TEST_F(MainWindowTest, ColourSwatchesChooseAndKeepOnCancel) {
 
 TEST_F(MainWindowTest, GainButtonsAndModes) {
     OpenShot();
+    Click(ctl::FixedGain);  // the defaults start in Normalised Peak
     SetText(ctl::Gain, "0");
     Click(ctl::GainSet);
     Click(ctl::GainDown);
@@ -447,7 +456,7 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsEvenWithoutAFile) {
     const DisplaySettings s = Written();
     EXPECT_EQ(std::string(s.TracesPerInchText, 4), "12.7");
     EXPECT_EQ(s.GainDb, 18.0f);
-    EXPECT_EQ(s.FixedGainDb, 18.0f);
+    EXPECT_EQ(s.NormalisedGainDb, 18.0f);  // the mode a fresh install starts in
     EXPECT_EQ(s.WiggleOn, 1);
     EXPECT_EQ(s.VaPlusOn, 0);
     EXPECT_TRUE(prompts_.Messages.empty());
@@ -456,6 +465,38 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsEvenWithoutAFile) {
     EXPECT_EQ(Text(ctl::TracesPerInch), "12.7");
     EXPECT_EQ(Text(ctl::Gain), "18");
     EXPECT_TRUE(window_->ControlAs<QRadioButton>(ctl::Wiggle)->isChecked());
+}
+
+// A mode the record has no flag for, and its number box, come back through Varnel2.def;
+// the record itself shows the stand-in mode, which an older viewer can read.
+TEST_F(MainWindowTest, WindowAgcAndItsWindowAreSavedBesideTheRecord) {
+    OpenShot();
+    const int agc = GainModeOf(kSlidingAgc).Control, box = GainModeOf(kSlidingAgc).Box.Control;
+    Click(agc);
+    EXPECT_EQ(window_->Page().SampleGainMode, kSlidingAgc);
+    SetText(box, "250");
+    SetText(ctl::Gain, "-3");
+    SetText(GainModeOf(kPercentile).Box.Control, "0");  // not usable: the box shows 99 again
+    Click(ctl::GainSet);
+    EXPECT_EQ(window_->Gains().AgcWindowMs, 250.0f);
+    EXPECT_EQ(Text(GainModeOf(kPercentile).Box.Control), "99");
+    Click(ctl::End);
+    const DisplaySettings s = Written();
+    EXPECT_EQ(s.NormalisedOn, 1);
+    EXPECT_EQ(ImplausibleSettings(s), nullptr);
+    const GainSettings g = ReadGainSettings(GainSettingsPath(SettingsFile()));
+    EXPECT_EQ(g.GainMode, kSlidingAgc);
+    EXPECT_EQ(g.AgcWindowMs, 250.0f);
+    EXPECT_EQ(g.SlidingAgcGainDb, -3.0f);
+    Make(s);
+    EXPECT_TRUE(window_->ControlAs<QRadioButton>(agc)->isChecked());
+    EXPECT_EQ(Text(box), "250");
+    EXPECT_EQ(Text(ctl::Gain), "-3");
+}
+
+TEST_F(MainWindowTest, TraceQcCountsShowUnderTheRecordsFacts) {
+    OpenShot();
+    EXPECT_EQ(window_->ControlAs<QLabel>(ctl::TraceQc)->text(), "QC: all traces good");
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowSavesToo_AndAFailedWriteSaysSo) {

@@ -37,7 +37,7 @@ struct OneTracePage {
     }
     QImage Draw() {
         EnsureGuiApplication();
-        DisplayContext ctx{File, Settings, Page, Surface, Sink};
+        DisplayContext ctx{File, Settings, Page, Surface, Sink, Gains};
         EXPECT_EQ(REDRAWWINDOW(ctx, Controls), RedrawStatus::Drawn);
         return Surface.Image();
     }
@@ -50,6 +50,7 @@ struct OneTracePage {
 
     LoadedFile File;
     DisplaySettings Settings;
+    GainSettings Gains;
     PageState Page;
     QtCanvas Surface;
     RecordingSink Sink;
@@ -174,9 +175,10 @@ struct PageRig {
         Controls.Gain = "0";
         Settings.ColourFrom = 0x00FF0000;
     }
-    DisplayContext Context() { return {File, Settings, Page, Surface, Sink}; }
+    DisplayContext Context() { return {File, Settings, Page, Surface, Sink, Gains}; }
     LoadedFile File;
     DisplaySettings Settings;
+    GainSettings Gains;
     PageState Page;
     QtCanvas Surface;
     RecordingSink Sink;
