@@ -6,11 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "display/page_redraw.h"
 #include "gui_app.h"
-#include "qt_canvas.h"
 #include "loader/loader.h"
+#include "qt_canvas.h"
 
 namespace varnel {
 namespace {
@@ -93,6 +94,27 @@ void PagingStep(benchmark::State& state) {
     }
 }
 
+// The gain modes that take their scale from the data against the fixed gain, on the same
+// page (16 traces per inch, variable area): the sliding-window AGC and the percentile
+// scaling should stay within 1.5 times the fixed-gain redraw.
+void FullPageInGainMode(benchmark::State& state) {
+    EnsureGuiApplication();
+    Page page("16", kVaPlus, QtCanvas::FillMethod::Lobes);
+    page.Controls.GainMode = static_cast<std::int32_t>(state.range(0));
+    page.Controls.Gain = "0";
+    DisplayContext ctx = page.Context();
+    for (auto _ : state) {
+        REDRAWWINDOW(ctx, page.Controls);
+        benchmark::DoNotOptimize(page.Surface.Image().constBits());
+    }
+    state.SetLabel(std::string(GainModeOf(page.Controls.GainMode).Name));
+}
+
+BENCHMARK(FullPageInGainMode)
+    ->Arg(kFixedGain)
+    ->Arg(kSlidingAgc)
+    ->Arg(kPercentile)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPageLobes)->ArgsProduct({{8, 16}, {kVaPlus, kVaBoth}})->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPageWholePath)
     ->ArgsProduct({{8, 16}, {kVaPlus, kVaBoth}})

@@ -1,5 +1,6 @@
 // Loading a large record against reading the same file with `cat FILE > /dev/null`, side by
-// side in one run, and the load's peak resident memory against the trace store's size.
+// side in one run, the load's peak resident memory against the trace store's size, and the
+// share of the load that trace QC takes.
 //
 //   loader_bench [--traces N] [--samples M] [--runs R] [--file PATH] [--keep]
 //
@@ -18,6 +19,7 @@
 
 #include "loader/load_steps.h"
 #include "loader/loader.h"
+#include "loader/trace_qc.h"
 #include "segdwriter/segd_writer.h"
 
 namespace {
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     const std::string cat = "cat '" + path + "' > /dev/null";
     if (std::system(cat.c_str()) != 0) return 1;  // into the page cache
 
-    std::vector<double> catTimes, loadTimes, storeTimes;
+    std::vector<double> catTimes, loadTimes, storeTimes, qcTimes;
     long peakKb = -1, baseKb = -1;
     std::size_t storeBytes = 0;
     for (int r = 0; r < runs; ++r) {
@@ -112,6 +114,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         peakKb = peakReset ? StatusKb("VmHWM") : -1;
+        // Trace QC is part of the load; run again alone, it shows its own share.
+        t0 = Clock::now();
+        varnel::ClassifyTraces(loaded.File);
+        qcTimes.push_back(Seconds(t0));
         storeBytes = loaded.File.TraceData.size() * sizeof(float) +
                      loaded.File.TraceInfo.size() * sizeof(varnel::TRACEINFO);
         const std::size_t floats = loaded.File.TraceData.size();
@@ -134,7 +140,9 @@ int main(int argc, char** argv) {
                 *std::min_element(catTimes.begin(), catTimes.end()), runs);
     std::printf("LoadRecord       median %.3f s (min %.3f)\n", loadS,
                 *std::min_element(loadTimes.begin(), loadTimes.end()));
-    const double storeS = Median(storeTimes);
+    const double storeS = Median(storeTimes), qcS = Median(qcTimes);
+    std::printf("trace QC         median %.3f s, %.1f%% of the load (goal <= 10%%)\n", qcS,
+                100 * qcS / loadS);
     std::printf("load / cat       %.2f (goal <= 1.3)\n", loadS / catS);
     std::printf("fresh store      median %.3f s to obtain and clear the store's memory alone\n",
                 storeS);

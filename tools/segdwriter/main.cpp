@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({8058, 8036, 8038}))
         ->capture_default_str();
     app.add_option("--seed", shot.seed, "Seed of the random noise")->capture_default_str();
+    app.add_flag("--bad-traces", shot.badTraces,
+                 "Spoil five seismic traces: all NaN, clipped, noisy, weak and dead");
     app.add_option("--truncate", truncate, "Stop writing after this many bytes");
     app.add_flag("-q,--quiet", quiet, "Print nothing on success");
     CLI11_PARSE(app, argc, argv);
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     // Any option that shapes the record asks for a synthetic shot instead of the demo.
     bool demo = true;
     for (const char* shape : {"--traces", "--samples", "--aux", "--interval-us", "--stations",
-                              "--layout", "--format"}) {
+                              "--layout", "--format", "--bad-traces"}) {
         if (app.count(shape) > 0) demo = false;
     }
     try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -176,6 +177,35 @@ void Auxiliary(const Model& m, int index, std::span<float> out) {
 
 }  // namespace
 
+int BadTraceIndex(BadTrace kind, int seismicTraces) {
+    if (seismicTraces < 10) return -1;
+    // Spread over the shot, away from its ends and from each other.
+    const int tenth = seismicTraces / 10;
+    return (static_cast<int>(kind) + 2) * tenth - 1;
+}
+
+namespace {
+
+void SpoilTrace(int index, int seismicTraces, std::span<float> out) {
+    const auto is = [&](BadTrace kind) { return index == BadTraceIndex(kind, seismicTraces); };
+    if (is(BadTrace::kNaN)) {
+        std::fill(out.begin(), out.end(), std::numeric_limits<float>::quiet_NaN());
+    } else if (is(BadTrace::kDead)) {
+        std::fill(out.begin(), out.end(), 0.0f);
+    } else if (is(BadTrace::kClipped)) {
+        float peak = 0;
+        for (float v : out) peak = std::max(peak, std::fabs(v));
+        const float limit = peak / 3;
+        for (float& v : out) v = std::clamp(v, -limit, limit);
+    } else if (is(BadTrace::kNoisy)) {
+        for (float& v : out) v *= 40.0f;
+    } else if (is(BadTrace::kWeak)) {
+        for (float& v : out) v /= 40.0f;
+    }
+}
+
+}  // namespace
+
 RecordPlan SyntheticShotPlan(const ShotOptions& o) {
     if (o.seismicTraces < 1 || o.auxTraces < 0 || o.samples < 2) {
         throw std::invalid_argument("a shot needs seismic traces and at least two samples");
@@ -254,6 +284,8 @@ RecordPlan SyntheticShotPlan(const ShotOptions& o) {
             Seismic(*model, trace - aux, out);
         }
         for (float& v : out) v *= counts;
+        if (trace >= aux && model->options.badTraces)
+            SpoilTrace(trace - aux, model->options.seismicTraces, out);
     };
     return plan;
 }

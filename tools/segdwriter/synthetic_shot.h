@@ -23,7 +23,16 @@ struct ShotOptions {
     uint16_t formatCode = kFormatFloat;
     uint64_t seed = 408428;
     float sampleToMv = 0.0002697f;
+    // Spoils a few seismic traces the way field records are spoiled, for trace QC: one all
+    // NaN (zero in integer formats), one clipped at a third of its peak, one noisy (forty
+    // times louder), one weak (a fortieth), one dead (all zero). BadTraceIndex says which.
+    bool badTraces = false;
 };
+
+enum class BadTrace { kNaN, kClipped, kNoisy, kWeak, kDead };
+// The seismic index (0-based) that `badTraces` spoils in the given way, for a shot of
+// `seismicTraces` traces; -1 when the shot is too small to hold it (under 10 traces).
+int BadTraceIndex(BadTrace kind, int seismicTraces);
 
 // The demo record: 3 auxiliary + 240 seismic traces on 4 lines x 60 stations, 5001 samples
 // at 1 ms, Sercel 428 style (maker 13, format 8058, 7 extension blocks), with a Sercel

@@ -1,6 +1,7 @@
 // `varnel info`: what a record holds, as text or as one JSON object.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,6 +11,7 @@
 #include "fields/text_rules.h"
 #include "loader/header_records.h"
 #include "loader/record_layout.h"
+#include "loader/trace_qc.h"
 
 namespace varnel::cli {
 namespace {
@@ -24,6 +26,57 @@ double FileNumber(const LoadedFile& f) {
     if (FieldText(f.Headers.Gh1.FileNumber) == "FFFF")
         return TextValue(f.Headers.Gh2.ExpandedFileNumber);
     return TextValue(f.FileNumberText);
+}
+
+nlohmann::ordered_json Number(double v);
+
+// The shot's date and time from general header block 1 as ISO 8601 (2024-06-06T10:42:07),
+// or empty when the header holds no valid one. Two-digit years below 70 are 20xx.
+std::string RecordTime(const GH1REC& gh1) {
+    const auto whole = [](std::string_view field, int lo, int hi, int& out) {
+        const std::string text(TrimBlanks(field));
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(text);
+        return out >= lo && out <= hi;
+    };
+    int year = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!whole(FieldText(gh1.Year), 0, 99, year) || !whole(FieldText(gh1.DayOfYear), 1, 366, day) ||
+        !whole(FieldText(gh1.Hour), 0, 23, hour) || !whole(FieldText(gh1.Minute), 0, 59, minute) ||
+        !whole(FieldText(gh1.Second), 0, 60, second))
+        return "";
+    year += year < 70 ? 2000 : 1900;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day == 366 && !leap) return "";
+    const int lengths[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 0;
+    while (day > lengths[month]) day -= lengths[month++];
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month + 1, day, hour,
+                  minute, second);
+    return text;
+}
+
+// Each flagged trace: its place on the page, channel set, channel, line, point and kind.
+nlohmann::ordered_json TraceQcJson(const LoadedFile& f) {
+    nlohmann::ordered_json qc;
+    const auto counts = TraceQcCounts(f);
+    qc["counts"] = nlohmann::ordered_json::object();
+    for (const TraceQcRow& r : kTraceQcKinds)
+        qc["counts"][std::string(r.Name)] = counts[static_cast<std::size_t>(r.Kind)];
+    qc["traces"] = nlohmann::ordered_json::array();
+    for (std::int32_t t = 1; t <= f.TraceCount && static_cast<std::size_t>(t) < f.TraceInfo.size();
+         ++t) {
+        const TRACEINFO& info = f.TraceInfo[static_cast<std::size_t>(t)];
+        const TraceQcRow* row = TraceQcRowOf(info.QcKind);
+        if (!row) continue;
+        qc["traces"].push_back({{"trace", t},
+                                {"channel_set", info.ChannelSet},
+                                {"channel", info.HeaderTraceNumber},
+                                {"line", Number(info.LineNumber)},
+                                {"point", Number(info.PointNumber)},
+                                {"kind", std::string(row->Name)}});
+    }
+    return qc;
 }
 
 // Whole numbers as JSON integers, others as floating point.
@@ -61,6 +114,18 @@ nlohmann::ordered_json InfoJson(const std::string& path, const LoadResult& r) {
     }
     j["warnings"] = nlohmann::ordered_json::array();
     for (const std::string& w : f.Warnings) j["warnings"].push_back(ShownText(w));
+    const std::string time = RecordTime(gh1);
+    j["record_time"] = time.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(time);
+    std::string sourceLine, sourcePoint;
+    if (!f.Headers.Gh3.empty()) {
+        sourceLine = std::string(TrimBlanks(ShownText(FieldText(f.Headers.Gh3[0].SourceLine))));
+        sourcePoint = std::string(TrimBlanks(ShownText(FieldText(f.Headers.Gh3[0].SourcePoint))));
+    }
+    j["source_line"] =
+        sourceLine.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(sourceLine);
+    j["source_point"] =
+        sourcePoint.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(sourcePoint);
+    j["trace_qc"] = TraceQcJson(f);
     return j;
 }
 
@@ -87,7 +152,20 @@ void PrintText(const nlohmann::ordered_json& j) {
     for (const auto& g : j["groups"])
         line("Receiver line",
              text(g["line"]) + ": traces " + text(g["first"]) + "-" + text(g["last"]));
+    if (j["record_time"].is_string()) line("Recorded", text(j["record_time"]));
+    if (j["source_line"].is_string() || j["source_point"].is_string())
+        line("Source", "line " + (j["source_line"].is_string() ? text(j["source_line"]) : "-") +
+                           ", point " +
+                           (j["source_point"].is_string() ? text(j["source_point"]) : "-"));
     for (const auto& w : j["warnings"]) line("Warning", text(w));
+    std::string counts;
+    for (const auto& [kind, n] : j["trace_qc"]["counts"].items())
+        if (n.get<int>() > 0) counts += (counts.empty() ? "" : ", ") + text(n) + " " + kind;
+    line("Trace QC", counts.empty() ? "all traces good" : counts);
+    for (const auto& t : j["trace_qc"]["traces"])
+        line("  flagged", "trace " + text(t["trace"]) + " (set " + text(t["channel_set"]) +
+                              ", channel " + text(t["channel"]) + ", line " + text(t["line"]) +
+                              ", point " + text(t["point"]) + "): " + text(t["kind"]));
 }
 
 }  // namespace

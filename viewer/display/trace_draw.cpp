@@ -10,6 +10,7 @@
 #include "display/slot_walk.h"
 #include "display/time_axis.h"
 #include "fields/text_rules.h"
+#include "loader/trace_qc.h"
 
 namespace varnel {
 
@@ -131,6 +132,17 @@ void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale,
 
     TracePicture picture{ctx.Surface, p, excursions, pts, p.ClipInches, yEnd};
     DisplayModeOf(p.DisplayMode).Paint(picture);
+}
+
+// A flagged trace's mark: a short bar in its kind's colour in the header strip above it,
+// between the channel number and the trace's tick, drawn for every trace of the page.
+void DrawQcMark(DisplayContext& ctx, std::int32_t t) {
+    const LoadedFile& f = ctx.File;
+    if (t < 1 || t > f.TraceCount || static_cast<std::size_t>(t) >= f.TraceInfo.size()) return;
+    const TraceQcRow* row = TraceQcRowOf(f.TraceInfo[static_cast<std::size_t>(t)].QcKind);
+    if (!row) return;
+    const float width = std::clamp(static_cast<float>(ctx.Page.PixelsPerTrace) - 1, 2.0f, 8.0f);
+    ctx.Surface.DrawLine({0, -0.095f}, {0, -0.045f}, row->Colour, width);
 }
 
 }  // namespace
@@ -299,6 +311,7 @@ void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
     for (std::int32_t t = p.PageFirstTrace; t < p.PageLastTrace; ++t) {
         walk.Next();
         x += spacing;
+        DrawQcMark(ctx, t);
         if (counter == labelStep) {
             // Slots outside the file (the empty slot 0) carry no annotation; a label that
             // would reach into the margin or past the page is left out.

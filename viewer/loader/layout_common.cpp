@@ -121,6 +121,7 @@ void RecordLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint
     DecodeDemuxTraceHeader(p, th);
     const double set = TextValue(th.ChannelSet);
     info.HeaderTraceNumber = HeaderInt32(TextValue(th.TraceNumber));
+    info.ChannelSet = HeaderInt32(set);
 
     float divisor = 1;
     const std::int32_t blocks = fetch.ExtensionBlocks(t);

@@ -8,6 +8,7 @@
 #include "loader/load_steps.h"
 #include "loader/loader.h"
 #include "loader/record_file.h"
+#include "loader/trace_qc.h"
 #include "varnel/helpers.h"
 
 namespace varnel {
@@ -26,6 +27,7 @@ LoadResult LoadRecord(const std::string& path, const LoadOptions& options, LoadS
         result.File = LoadedFile{};
         return result;
     }
+    ClassifyTraces(file);
     file.FileLoaded = true;
     result.Loaded = true;
     return result;

@@ -33,6 +33,8 @@ struct TRACEINFO {
     // The trace's 1-based place in the file. Sorting moves the entry with its samples, so
     // this is what finds the trace's own headers in the file afterwards.
     std::int32_t FileTrace = 0;
+    std::int32_t ChannelSet = 0;  // the trace header's channel set, 0 where it has none
+    std::int32_t QcKind = 0;      // what trace QC found (loader/trace_qc.h), 0 for good
 
     bool IsSeismic() const { return Kind[0] == 'S'; }
 };

@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -16,6 +17,7 @@
 #include "fields/text_rules.h"
 #include "loader/header_records.h"
 #include "loader/loader.h"
+#include "loader/trace_qc.h"
 #include "shell/choosers.h"
 #include "shell/drawing_surface.h"
 #include "shell/header_window.h"
@@ -88,6 +90,7 @@ bool MainWindow::OpenCommand(const QString& givenPath) {
     setWindowTitle(QFileInfo(QString::fromStdString(chosen)).fileName() +
                    QStringLiteral(" - Varnel - SEGD Viewer"));
     ShowFileInfo();
+    ShowTraceQc();
     ShowReceiverLines();
     controls_.Surface->Clear();
     Apply(OpenPage);
@@ -106,6 +109,23 @@ void MainWindow::ShowFileInfo() {
     controls_.FileNumber->setText(QString::fromStdString(file_.FileNumberText));
     controls_.TotalSeis->setText(number(file_.SeisTraceCount, kDoubleDigits));
     controls_.TotalAux->setText(number(file_.AuxTraceCount, kDoubleDigits));
+}
+
+// "QC: 2 dead, 1 clipped" or "QC: all traces good", each kind in its mark's colour.
+void MainWindow::ShowTraceQc() {
+    const auto counts = TraceQcCounts(file_);
+    QStringList parts;
+    for (const TraceQcRow& r : kTraceQcKinds) {
+        if (counts[static_cast<std::size_t>(r.Kind)] == 0) continue;
+        parts << QStringLiteral("<span style=\"color:#%1\">%2 %3</span>")
+                     .arg(r.Colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                     .arg(counts[static_cast<std::size_t>(r.Kind)])
+                     .arg(
+                         QString::fromUtf8(r.Label.data(), static_cast<qsizetype>(r.Label.size())));
+    }
+    controls_.TraceQc->setText(parts.isEmpty()
+                                   ? QStringLiteral("QC: all traces good")
+                                   : QStringLiteral("QC: ") + parts.join(QStringLiteral(", ")));
 }
 
 // The receiver lines of the file on display, the first one selected.

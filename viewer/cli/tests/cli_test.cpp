@@ -22,6 +22,7 @@
 #include "recorders/sercel408_record_fields.h"
 #include "segd/segd_record_fields.h"
 #include "segdwriter/segd_writer.h"
+#include "segdwriter/synthetic_shot.h"
 
 namespace {
 
@@ -111,6 +112,43 @@ TEST(VarnelInfo, DemoRecord) {
     EXPECT_EQ(text.status, 0);
     EXPECT_NE(text.out.find("Samples per trace   5001"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("243 (240 seismic, 3 auxiliary)"), std::string::npos);
+}
+
+// The shot's time, its source position and trace QC: counts per kind and each flagged trace.
+TEST(VarnelInfo, TimeSourceAndTraceQc) {
+    segdwriter::ShotOptions o;
+    o.seismicTraces = 240;
+    o.samples = 2001;
+    o.sampleIntervalUs = 2000;
+    o.badTraces = true;
+    const std::string path = WriteRecord(segdwriter::SyntheticShotPlan(o), "spoiled");
+    const json j = InfoJson(path);
+    EXPECT_EQ(j["record_time"], "2024-06-06T10:42:07");  // day 158 of a leap year
+    EXPECT_EQ(j["trace_qc"]["counts"],
+              json({{"nan", 1}, {"dead", 2}, {"clipped", 1}, {"noisy", 1}, {"weak", 4}}));
+    ASSERT_EQ(j["trace_qc"]["traces"].size(), 9u);
+    const int clipped =
+        o.auxTraces + segdwriter::BadTraceIndex(segdwriter::BadTrace::kClipped, 240) + 1;
+    bool found = false;
+    for (const json& t : j["trace_qc"]["traces"]) {
+        EXPECT_EQ(t.size(), 6u);  // trace, channel_set, channel, line, point, kind
+        if (t["trace"] == clipped) {
+            found = true;
+            EXPECT_EQ(t["kind"], "clipped");
+            EXPECT_EQ(t["channel_set"], 2);  // the seismic set after the auxiliary one
+            EXPECT_GT(t["line"].get<double>(), 0);
+        }
+    }
+    EXPECT_TRUE(found);
+    const ProgramRun text = Varnel("info " + path);
+    EXPECT_NE(text.out.find("Recorded            2024-06-06T10:42:07"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("Trace QC            1 nan, 2 dead, 1 clipped, 1 noisy, 4 weak"),
+              std::string::npos)
+        << text.out;
+
+    const json demo = InfoJson(kDemo);
+    EXPECT_EQ(demo["trace_qc"]["counts"]["dead"], 1);  // the demo's dead channel
 }
 
 TEST(VarnelInfo, OtherLayouts) {
