@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "display/page_redraw.h"
 #include "gui_app.h"
@@ -96,7 +97,9 @@ void PagingStep(benchmark::State& state) {
 
 // The gain modes that take their scale from the data against the fixed gain, on the same
 // page (16 traces per inch, variable area): the sliding-window AGC and the percentile
-// scaling should stay within 1.5 times the fixed-gain redraw.
+// scaling should stay within 1.5 times the fixed-gain redraw. The demo is in millivolts, so
+// at 0 dB the fixed gain draws small swings that are cheap to fill; Normalised Peak draws
+// swings of the size the data-driven modes draw, and shows what their gains alone cost.
 void FullPageInGainMode(benchmark::State& state) {
     EnsureGuiApplication();
     Page page("16", kVaPlus, QtCanvas::FillMethod::Lobes);
@@ -110,8 +113,24 @@ void FullPageInGainMode(benchmark::State& state) {
     state.SetLabel(std::string(GainModeOf(page.Controls.GainMode).Name));
 }
 
+// The sliding-window gains alone over every trace of the demo (500 ms window), to tell
+// their cost from the drawing's: AGC draws every trace loud, which costs the painter more.
+void SlidingAgcGainsOnly(benchmark::State& state) {
+    const LoadedFile& f = Demo();
+    std::vector<float> gains(static_cast<std::size_t>(f.SamplesPerTrace));
+    const auto half = static_cast<std::size_t>(250 / f.SampleInterval);
+    for (auto _ : state) {
+        for (std::int32_t t = 1; t <= f.TraceCount; ++t)
+            SlidingRmsGains(f.Trace(t), gains.size(), half, gains.data());
+        benchmark::DoNotOptimize(gains.data());
+    }
+    state.counters["samples"] = static_cast<double>(f.TraceCount) * f.SamplesPerTrace;
+}
+
+BENCHMARK(SlidingAgcGainsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPageInGainMode)
     ->Arg(kFixedGain)
+    ->Arg(kNormalisedPeak)
     ->Arg(kSlidingAgc)
     ->Arg(kPercentile)
     ->Unit(benchmark::kMillisecond);
