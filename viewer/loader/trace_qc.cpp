@@ -8,26 +8,6 @@ namespace varnel {
 
 namespace {
 
-// The longest run of samples equal to the running extreme, kept while it grows: a new
-// extreme starts a new run.
-struct ExtremeRun {
-    float Value = 0;
-    std::int32_t Run = 0, Best = 0;
-    bool Seen = false;
-
-    template <typename Beyond>
-    void Take(float v, bool previousWasExtreme, Beyond beyond) {
-        if (!Seen || beyond(v, Value)) {
-            Seen = true;
-            Value = v;
-            Run = Best = 1;
-        } else if (v == Value) {
-            Run = previousWasExtreme ? Run + 1 : 1;
-            Best = std::max(Best, Run);
-        }
-    }
-};
-
 double Median(std::vector<double>& v) {
     if (v.empty()) return 0;
     const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
@@ -45,32 +25,66 @@ const TraceQcRow* TraceQcRowOf(std::int32_t kind) {
 
 TraceQcKind ClassifySamples(const float* x, std::int32_t count, double& rms,
                             std::int32_t clippedRun) {
-    double sum = 0;
-    std::int32_t finite = 0;
-    bool nonFinite = false, allZero = true;
-    ExtremeRun high, low;
-    float previous = NAN;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const float v = x[i];
-        if (!std::isfinite(v)) {
-            nonFinite = true;
-            previous = NAN;
-            continue;
+    // Two plain passes over a trace that stays in the cache: sums and extremes, then the
+    // runs at the extremes. A sample that is not finite shows in the sum, and only then is
+    // the trace walked sample by sample.
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+    // Four lanes each, so that no sum or extreme waits on the one before (and the compiler
+    // can make one vector of them). Squares are summed in single precision, plenty for a
+    // ratio of RMS values; a sum that overflows is done again in double precision.
+    float sums[4] = {0, 0, 0, 0};
+    float highs[4], lows[4];
+    std::fill_n(highs, 4, n ? x[0] : 0.0f);
+    std::fill_n(lows, 4, n ? x[0] : 0.0f);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const float v = x[i + k];
+            sums[k] += v * v;
+            highs[k] = std::max(highs[k], v);
+            lows[k] = std::min(lows[k], v);
         }
-        ++finite;
-        sum += static_cast<double>(v) * v;
-        allZero = allZero && v == 0;
-        high.Take(v, previous == high.Value, [](float a, float b) { return a > b; });
-        low.Take(v, previous == low.Value, [](float a, float b) { return a < b; });
-        previous = v;
     }
-    rms = finite > 0 ? std::sqrt(sum / finite) : 0;
-    if (nonFinite) return kQcNonFinite;
-    if (allZero) return kQcDead;
-    const std::int32_t run = clippedRun;
-    if (run > 0 && ((high.Value != 0 && high.Best >= run) || (low.Value != 0 && low.Best >= run)))
-        return kQcClipped;
-    return kQcGood;
+    for (; i < n; ++i) {
+        sums[0] += x[i] * x[i];
+        highs[0] = std::max(highs[0], x[i]);
+        lows[0] = std::min(lows[0], x[i]);
+    }
+    const float high = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    const float low = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    double sum =
+        (static_cast<double>(sums[0]) + sums[1]) + (static_cast<double>(sums[2]) + sums[3]);
+    if (!std::isfinite(sum) || !std::isfinite(high) || !std::isfinite(low)) {
+        double finiteSum = 0;
+        std::size_t finite = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            if (std::isfinite(x[j])) {
+                finiteSum += static_cast<double>(x[j]) * x[j];
+                ++finite;
+            }
+        rms = finite > 0 ? std::sqrt(finiteSum / static_cast<double>(finite)) : 0;
+        if (finite < n) return kQcNonFinite;
+        sum = finiteSum;  // only too large for single precision
+    }
+    rms = n > 0 ? std::sqrt(sum / static_cast<double>(n)) : 0;
+    if (high == 0 && low == 0) return kQcDead;
+    if (clippedRun <= 0) return kQcGood;
+    // Most traces reach their extremes once or twice: the runs are walked only when there
+    // are samples enough at an extreme to make one.
+    std::size_t atExtreme[4] = {0, 0, 0, 0};
+    for (i = 0; i + 4 <= n; i += 4)
+        for (std::size_t k = 0; k < 4; ++k) atExtreme[k] += (x[i + k] == high) + (x[i + k] == low);
+    for (; i < n; ++i) atExtreme[0] += (x[i] == high) + (x[i] == low);
+    if (atExtreme[0] + atExtreme[1] + atExtreme[2] + atExtreme[3] <
+        static_cast<std::size_t>(clippedRun))
+        return kQcGood;
+    std::int32_t upRun = 0, downRun = 0, best = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        upRun = (x[j] == high && high != 0) ? upRun + 1 : 0;
+        downRun = (x[j] == low && low != 0) ? downRun + 1 : 0;
+        best = std::max(best, std::max(upRun, downRun));
+    }
+    return best >= clippedRun ? kQcClipped : kQcGood;
 }
 
 void ClassifyTraces(LoadedFile& file, const TraceQcThresholds& limits) {

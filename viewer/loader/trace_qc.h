@@ -1,5 +1,5 @@
-// Trace QC: each loaded trace classified once, after the load, in one pass over its
-// samples: dead (all zero), NaN/Inf (any sample not finite), clipped (a run of samples at
+// Trace QC: each loaded trace classified once, after the load, in two plain passes over
+// its samples: dead (all zero), NaN/Inf (any sample not finite), clipped (a run of samples at
 // the trace's own extreme), noisy or weak (RMS far above or below the median RMS of the
 // record's traces of the same kind, seismic or auxiliary). The kinds, their names and
 // colours, and the thresholds are the tables below; nothing else names them.
