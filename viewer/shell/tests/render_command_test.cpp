@@ -310,6 +310,7 @@ TEST_F(RenderCommand, FitAndTimeChooseTheRangeShown) {
         EXPECT_EQ(RunRender(o, err), 1) << text;
         EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
     }
+}
 
 // The low and high cuts default on: `--filter` alone filters as `--filter --low-cut
 // --high-cut` does, and so does a settings file with the filter and both cuts on.

@@ -165,8 +165,9 @@ TEST(PagingSteps, CarryNoLabelsIntoTheTraces) {
     controls.FitTime = true;
     QtCanvas paged(700, 400, 96, 96), fresh(700, 400, 96, 96);
     PageState pagedState, freshState;
-    DisplayContext a{loaded.File, settings, pagedState, paged, sink};
-    DisplayContext b{loaded.File, settings, freshState, fresh, sink};
+    GainSettings gains;
+    DisplayContext a{loaded.File, settings, pagedState, paged, sink, gains};
+    DisplayContext b{loaded.File, settings, freshState, fresh, sink, gains};
     ASSERT_EQ(OpenPage(a, controls), RedrawStatus::Drawn);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(PageLeftStep(a));
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(PageRightStep(a));
