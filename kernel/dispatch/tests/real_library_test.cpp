@@ -1,5 +1,6 @@
 // The real libkelvo.so in a folder of its own: a program linked against it lives on when no
 // usable implementation library lies beside it, and is told why, with the loader's reason.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,8 +97,15 @@ TEST_F(KelvoAlone, LibrariesPlantedInTheCurrentFolderAreNeverLoaded) {
     fs::create_directories(planted);
     for (int i = 0; i < kelvo::dispatch::kLibraryCount; ++i)
         fs::copy_file(bin_ / "libkelvo_planted.so", planted / kelvo::dispatch::LibraryFile(i));
-    // The marker works: the planted library, when loaded, leaves it.
-    ASSERT_EQ(RunIn(planted, "LD_PRELOAD=./libkelvop6.so /bin/true").exitCode, 0);
+    // The marker works: the planted library, when loaded, leaves it. Loaded here, not
+    // preloaded into another program, so a sanitizer build can run it too.
+    const std::string marked = (planted / "libkelvop6.so").string();
+    const fs::path here = fs::current_path();
+    fs::current_path(planted);
+    void* handle = ::dlopen(marked.c_str(), RTLD_NOW | RTLD_LOCAL);
+    fs::current_path(here);
+    ASSERT_NE(handle, nullptr) << ::dlerror();
+    ::dlclose(handle);
     ASSERT_TRUE(fs::exists(planted / "loaded-libkelvop6.so"));
     fs::remove(planted / "loaded-libkelvop6.so");
 
