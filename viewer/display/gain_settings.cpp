@@ -14,6 +14,7 @@
 
 #include "display/gain_modes.h"
 #include "fields/file_replacement.h"
+#include "fields/quoted_path.h"
 #include "fields/text_rules.h"
 
 namespace varnel {
@@ -116,7 +117,7 @@ GainSettings ReadGainSettings(const std::string& path, std::string* note) {
     std::string text;
     bool missing = false;
     if (const std::string why = ReadText(path, text, missing); !why.empty()) {
-        if (note) *note = "Settings file " + path + " ignored (" + why + "); using defaults";
+        if (note) *note = "Settings file " + QuotedPath(path) + " ignored (" + why + "); using defaults";
         return g;
     }
     std::string refused;
@@ -133,7 +134,7 @@ GainSettings ReadGainSettings(const std::string& path, std::string* note) {
                 refused += (refused.empty() ? "" : ", ") + std::string(name);
     }
     if (note && !refused.empty())
-        *note = "Settings file " + path + ": unusable " + refused + " (the default is used)";
+        *note = "Settings file " + QuotedPath(path) + ": unusable " + refused + " (the default is used)";
     return g;
 }
 
@@ -146,7 +147,7 @@ std::string GainSettingsText(const GainSettings& g) {
 
 std::string WriteGainSettings(const std::string& path, const GainSettings& g) {
     auto failed = [&](const std::string& why) {
-        return "Cannot write the settings file " + path + ": " + why;
+        return "Cannot write the settings file " + QuotedPath(path) + ": " + why;
     };
     std::error_code ec;
     const std::filesystem::path given(path);

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "display/display_settings.h"
+#include "fields/quoted_path.h"
 
 namespace varnel {
 
@@ -135,7 +136,7 @@ DisplaySettings ReadDisplaySettings(const std::string& path, std::string* note) 
     if (read.missing) return DefaultDisplaySettings();
     if (!read.refused.empty()) {
         if (note)
-            *note = "Settings file " + path + " ignored (" + read.refused + "); using defaults";
+            *note = "Settings file " + QuotedPath(path) + " ignored (" + read.refused + "); using defaults";
         return DefaultDisplaySettings();
     }
     return read.settings;
@@ -144,7 +145,7 @@ DisplaySettings ReadDisplaySettings(const std::string& path, std::string* note) 
 std::string WriteDisplaySettings(const std::string& path, const DisplaySettings& s,
                                  RenameFunction renameFile) {
     auto failed = [&](const std::string& why) {
-        return "Cannot write the settings file " + path + ": " + why;
+        return "Cannot write the settings file " + QuotedPath(path) + ": " + why;
     };
     std::error_code ec;
     const fs::path given(path);

@@ -195,3 +195,17 @@ TEST_F(SettingsFile, AFailedRenameGivesItsOwnReasonAndLeavesNothingBehind) {
     EXPECT_EQ(Contents(Settings()), AsBytes(DefaultDisplaySettings()));
     EXPECT_EQ(Names(folder_), std::vector<std::string>{"Varnel.def"});
 }
+
+// A line break in the settings file's name cannot split the one-line messages.
+TEST_F(SettingsFile, MessagesQuoteThePathOnOneLine) {
+    const std::string odd = At("Var\nnel.def").string();
+    Put(odd, "short");
+    std::string note;
+    ReadDisplaySettings(odd, &note);
+    EXPECT_NE(note.find("ignored"), std::string::npos) << note;
+    const std::string err = WriteDisplaySettings(odd, saved_);
+    for (const std::string& text : {note, err}) {
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        EXPECT_NE(text.find("Var\\nnel.def"), std::string::npos) << text;
+    }
+}
