@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "fields/quoted_path.h"
 #include "loader/header_records.h"
 
 namespace varnel::cli {
@@ -114,7 +115,7 @@ void Run(const HeadersOptions& o) {
     HeaderRecords records;
     std::string error;
     if (!records.Open(o.file, error))
-        Fail(records.Rejected() ? "Cannot load file " + o.file + ": " + error : error);
+        Fail(records.Rejected() ? "Cannot load file " + QuotedPath(o.file) + ": " + error : error);
     const std::int32_t count = records.TraceCount();
     std::int32_t first = 1, last = 0;
     if (count > 0) ParseRange(o.traces, count, first, last);

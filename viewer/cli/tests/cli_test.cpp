@@ -347,7 +347,13 @@ TEST(VarnelSamples, PrintsTheLoadedValues) {
 TEST(VarnelProgram, FailuresGiveOneLineAndNonZeroStatus) {
     const std::string garbage = testing::TempDir() + "/varnel_cli_garbage.segd";
     std::ofstream(garbage) << std::string(100, '\xAB');
+    // A line break in a name is quoted, so it cannot split the one-line message.
+    const std::string broken = testing::TempDir() + "/varnel_cli\ngarbage.segd";
+    std::ofstream(broken) << std::string(100, '\xAB');
     const std::string cases[] = {
+        "info '" + broken + "'",
+        "headers '" + broken + "'",
+        "samples --trace 1 '" + broken + "'",
         "info /nonexistent/shot.segd",
         "info " + garbage,
         "headers --json " + garbage,
