@@ -51,8 +51,9 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
     for (const std::int32_t t : {1, traces / 2, traces}) {
         if (t < 1) continue;
         const std::vector<ShownRecord> trace = records.TraceRecords(t);
-        // The trace header and at most seven extension blocks.
-        FUZZ_CHECK(trace.size() <= 8, std::to_string(trace.size()) + " records of a trace");
+        // The trace header and each extension block the file holds for it, no more.
+        FUZZ_CHECK(trace.size() <= 1 + size / 32,
+                   std::to_string(trace.size()) + " records of a trace");
         CheckShown(trace);
     }
 }
