@@ -80,7 +80,8 @@ void KissRealRoundTrip(benchmark::State& state) {
     kiss_fft_free(inv);
 }
 
-void KelvoComplex(benchmark::State& state) {
+// The kernel's complex transform in one direction, in place, tables made beforehand.
+void KelvoComplexIn(benchmark::State& state, int direction) {
     const std::size_t n = state.range(0);
     const int order = Order(n);
     std::vector<float> s = Signal(2 * n);
@@ -88,10 +89,12 @@ void KelvoComplex(benchmark::State& state) {
     std::memcpy(x.data(), s.data(), 2 * n * sizeof(float));
     vlkcFft(nullptr, order, VLK_INIT_ONLY);
     for (auto _ : state) {
-        vlkcFft(x.data(), order, VLK_FORWARD);
+        vlkcFft(x.data(), order, direction);
         benchmark::DoNotOptimize(x.data());
     }
 }
+
+void KelvoComplex(benchmark::State& state) { KelvoComplexIn(state, VLK_FORWARD); }
 
 void FftwComplex(benchmark::State& state) {
     const std::size_t n = state.range(0);
@@ -107,18 +110,7 @@ void FftwComplex(benchmark::State& state) {
     fftwf_free(x);
 }
 
-void KelvoComplexInverse(benchmark::State& state) {
-    const std::size_t n = state.range(0);
-    const int order = Order(n);
-    std::vector<float> s = Signal(2 * n);
-    std::vector<VlkComplex> x(n);
-    std::memcpy(x.data(), s.data(), 2 * n * sizeof(float));
-    vlkcFft(nullptr, order, VLK_INIT_ONLY);
-    for (auto _ : state) {
-        vlkcFft(x.data(), order, VLK_INVERSE);
-        benchmark::DoNotOptimize(x.data());
-    }
-}
+void KelvoComplexInverse(benchmark::State& state) { KelvoComplexIn(state, VLK_INVERSE); }
 
 void FftwComplexInverse(benchmark::State& state) {
     const std::size_t n = state.range(0);
