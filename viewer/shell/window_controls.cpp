@@ -210,7 +210,7 @@ class PanelBuilder {
 
   private:
     static constexpr double kSetupX = 35;
-    static constexpr double kModeBoxX = 47;  // a mode's number box: its caption is longer
+    static constexpr double kModeBoxX = 57;  // a mode's number box: right of its caption, ending with the scale boxes
 
     template <typename T>
     T* Place(T* w, const PanelRow& row, double width = -1) {
@@ -237,7 +237,7 @@ class PanelBuilder {
     }
 
     QLineEdit* ModeBox(const PanelRow& row, const GainModeBox& b) {
-        auto* box = Box({Kind::ScaleBox, b.Control, "", 0, kModeBoxX, 28, row.Height});
+        auto* box = Box({Kind::ScaleBox, b.Control, "", 0, kModeBoxX, 18, row.Height});
         box->setAlignment(Qt::AlignCenter);
         box->setToolTip(QString::fromLatin1(b.Tip));
         QObject::connect(box, &QLineEdit::returnPressed, &w_, Sender(b.Control));
