@@ -206,6 +206,12 @@ void RecordLayout::ShowFileHeaders(const RecordHeaders& h, const RecordFile& in,
         auto rec = std::make_unique<EXTERNAL408REC>();
         std::memset(rec.get(), ' ', sizeof *rec);
         SEGDDECODE408EXTERNALHEADER(bytes.data(), rec.get());
+        // A shorter header was padded with zeros for the decoder: blank what is not in the file.
+        if (h.ExternalHeaderBytes < k408HeaderBytes) {
+            const auto n = static_cast<std::size_t>(h.ExternalHeaderBytes);
+            std::memset(rec->ExternalHex + 2 * n, ' ', sizeof rec->ExternalHex - 2 * n);
+            std::memset(rec->ExternalText + n, ' ', sizeof rec->ExternalText - n);
+        }
         out.push_back(
             ShowRecord("External header (" + std::to_string(h.ExternalHeaderBytes) + " bytes)",
                        "EXTERNAL408REC", rec.get(), kExternal408Fields));

@@ -173,6 +173,28 @@ TEST_F(HeaderRecordsTest, BlocksNoDecoderKnowsAreShownAsTheirBytes) {
     }
 }
 
+// An external header shorter than the 1024 bytes its decoder reads shows only its own bytes,
+// not the zeros the decoder was padded with.
+TEST_F(HeaderRecordsTest, ShortExternalHeaderShowsOnlyItsBytes) {
+    segdwriter::RecordPlan plan = segdwriter::SercelPlan(2, 20);
+    plan.externalHeaderBlocks = 1;
+    plan.externalHeader.assign(32, 0);
+    plan.externalHeader[0] = 0xAB;
+    plan.externalHeader[31] = 'Z';
+    HeaderRecords h;
+    std::string error;
+    ASSERT_TRUE(h.Open(Write("short-external.segd", segdwriter::ComposeRecord(plan)), error))
+        << error;
+    const auto records = h.FileRecords();
+    const auto external = std::find_if(records.begin(), records.end(), [](const ShownRecord& r) {
+        return r.Type == "EXTERNAL408REC";
+    });
+    ASSERT_NE(external, records.end());
+    EXPECT_EQ(external->Label, "External header (32 bytes)");
+    EXPECT_EQ(Field(*external, "ExternalHex"), "AB" + std::string(60, '0') + "5A");
+    EXPECT_LE(Field(*external, "ExternalText").size(), 32u);
+}
+
 // The real node record (shared data, skipped without it): its 1024-byte extended header
 // and trace extension blocks 2 to 7, which no decoder here knows, are shown whole; block 6
 // holds the unit's serial number in bytes 2-5, which names the file (453005513 = 1B0050C9).
