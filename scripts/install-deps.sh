@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libfftw3-dev libkissfft-dev
   clang libclang-rt-14-dev
+  python3-dev pybind11-dev python3-numpy python3-pytest libsegyio-dev python3-segyio
   xvfb xauth x11-apps imagemagick fonts-urw-base35 fonts-dejavu-core
 )
 

@@ -17,6 +17,7 @@ const AddCommand kCommands[] = {
     varnel::cli::AddInfoCommand,
     varnel::cli::AddHeadersCommand,
     varnel::cli::AddSamplesCommand,
+    varnel::cli::AddConvertCommand,
     varnel::AddRenderCommand,
 };
 

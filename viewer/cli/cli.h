@@ -20,6 +20,8 @@ CLI::App* AddInfoCommand(CLI::App& app);
 CLI::App* AddHeadersCommand(CLI::App& app);
 // `varnel samples FILE --trace N`: one trace's values as loaded, one per line.
 CLI::App* AddSamplesCommand(CLI::App& app);
+// `varnel convert FILE -o OUT.sgy`: the record written as SEG-Y.
+CLI::App* AddConvertCommand(CLI::App& app);
 
 // Exit status of a file that cannot be read or used.
 inline constexpr int kExitUnusableFile = 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/record_json.h"
 #include "fields/quoted_path.h"
 #include "loader/header_records.h"
 
@@ -32,12 +33,15 @@ class RecordPrinter {
     }
 
     void Finish(const std::string& path) {
-        if (!json_) return;
+        if (json_) std::cout << JsonText(path) << '\n';
+    }
+
+    // The collected records as one JSON object (once: the records move into it).
+    std::string JsonText(const std::string& path) {
         nlohmann::ordered_json j;
         j["file"] = path;
         j["records"] = std::move(records_);
-        std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                  << '\n';
+        return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     }
 
   private:
@@ -132,6 +136,21 @@ void Run(const HeadersOptions& o) {
 }
 
 }  // namespace
+
+bool HeadersJsonText(const std::string& path, const LoadedFile& loaded, std::string& text,
+                     std::string& error) {
+    HeaderRecords records;
+    if (!records.Open(path, loaded, error)) return false;
+    RecordPrinter out(true);
+    out.Add(records.FileRecords());
+    for (std::int32_t t = 1; t <= records.TraceCount(); ++t) {
+        const std::vector<ShownRecord> trace = records.TraceRecords(t);
+        if (trace.empty()) break;  // the file ends early
+        out.Add(trace, t);
+    }
+    text = out.JsonText(path);
+    return true;
+}
 
 CLI::App* AddHeadersCommand(CLI::App& app) {
     auto options = std::make_shared<HeadersOptions>();

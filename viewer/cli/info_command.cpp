@@ -7,6 +7,8 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/record_json.h"
+#include "cli/record_facts.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
 #include "loader/header_records.h"
@@ -21,40 +23,7 @@ struct InfoOptions {
     bool json = false;
 };
 
-// The file number, from block 2's expanded number when block 1 holds FFFF.
-double FileNumber(const LoadedFile& f) {
-    if (FieldText(f.Headers.Gh1.FileNumber) == "FFFF")
-        return TextValue(f.Headers.Gh2.ExpandedFileNumber);
-    return TextValue(f.FileNumberText);
-}
-
 nlohmann::ordered_json Number(double v);
-
-// The shot's date and time from general header block 1 as ISO 8601 (2024-06-06T10:42:07),
-// or empty when the header holds no valid one. Two-digit years below 70 are 20xx.
-std::string RecordTime(const GH1REC& gh1) {
-    const auto whole = [](std::string_view field, int lo, int hi, int& out) {
-        const std::string text(TrimBlanks(field));
-        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-        out = std::stoi(text);
-        return out >= lo && out <= hi;
-    };
-    int year = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!whole(FieldText(gh1.Year), 0, 99, year) || !whole(FieldText(gh1.DayOfYear), 1, 366, day) ||
-        !whole(FieldText(gh1.Hour), 0, 23, hour) || !whole(FieldText(gh1.Minute), 0, 59, minute) ||
-        !whole(FieldText(gh1.Second), 0, 60, second))
-        return "";
-    year += year < 70 ? 2000 : 1900;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (day == 366 && !leap) return "";
-    const int lengths[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int month = 0;
-    while (day > lengths[month]) day -= lengths[month++];
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month + 1, day, hour,
-                  minute, second);
-    return text;
-}
 
 // Each flagged trace: its place on the page, channel set, channel, line, point and kind.
 nlohmann::ordered_json TraceQcJson(const LoadedFile& f) {
@@ -86,13 +55,12 @@ nlohmann::ordered_json Number(double v) {
     return v;
 }
 
-nlohmann::ordered_json InfoJson(const std::string& path, const LoadResult& r) {
-    const LoadedFile& f = r.File;
+nlohmann::ordered_json InfoJson(const std::string& path, const LoadedFile& f) {
     const GH1REC& gh1 = f.Headers.Gh1;
     nlohmann::ordered_json j;
     j["file"] = path;
     j["layout"] = f.Layout().Number();
-    j["file_number"] = Number(FileNumber(f));
+    j["file_number"] = Number(RecordFileNumber(f));
     j["manufacturer_code"] = f.ManufacturerNumber;
     j["manufacturer_name"] = ShownText(FieldText(gh1.ManufacturerName));
     j["recorder_model"] = ShownText(FieldText(gh1.RecorderModel));
@@ -116,11 +84,7 @@ nlohmann::ordered_json InfoJson(const std::string& path, const LoadResult& r) {
     for (const std::string& w : f.Warnings) j["warnings"].push_back(ShownText(w));
     const std::string time = RecordTime(gh1);
     j["record_time"] = time.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(time);
-    std::string sourceLine, sourcePoint;
-    if (!f.Headers.Gh3.empty()) {
-        sourceLine = std::string(TrimBlanks(ShownText(FieldText(f.Headers.Gh3[0].SourceLine))));
-        sourcePoint = std::string(TrimBlanks(ShownText(FieldText(f.Headers.Gh3[0].SourcePoint))));
-    }
+    const std::string sourceLine = SourceLineText(f), sourcePoint = SourcePointText(f);
     j["source_line"] =
         sourceLine.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(sourceLine);
     j["source_point"] =
@@ -170,6 +134,11 @@ void PrintText(const nlohmann::ordered_json& j) {
 
 }  // namespace
 
+std::string InfoJsonText(const std::string& path, const LoadedFile& file) {
+    return InfoJson(path, file).dump(2, ' ', false,
+                                     nlohmann::ordered_json::error_handler_t::replace);
+}
+
 CLI::App* AddInfoCommand(CLI::App& app) {
     auto options = std::make_shared<InfoOptions>();
     CLI::App* sub = app.add_subcommand(
@@ -180,12 +149,10 @@ CLI::App* AddInfoCommand(CLI::App& app) {
     sub->add_flag("--json", options->json, "Print one JSON object");
     sub->callback([options] {
         const LoadResult r = LoadOrFail(options->file);
-        const nlohmann::ordered_json j = InfoJson(options->file, r);
         if (options->json)
-            std::cout << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                      << '\n';
+            std::cout << InfoJsonText(options->file, r.File) << '\n';
         else
-            PrintText(j);
+            PrintText(InfoJson(options->file, r.File));
     });
     return sub;
 }

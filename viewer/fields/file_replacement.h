@@ -26,6 +26,11 @@ class FileReplacement {
     // Whether a regular file of that name was there (and, on failure, still is).
     bool ReplacesFile() const { return replaces_; }
 
+    // The file the bytes go to until Commit: the new file beside the target, or the target
+    // itself when it is written in place. For a library that writes a file by its name
+    // (what it writes is synced and renamed by Commit as if written here).
+    const std::string& WritePath() const { return inPlace_ ? target_ : temp_; }
+
     // Writes all `size` bytes at the current position; false (and a problem) otherwise.
     bool Write(const void* data, std::size_t size);
     // Moves the position (formats that go back to fill in offsets).

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -264,29 +265,62 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     return cmd;
 }
 
+bool PrepareRender(const RenderOptions& o, RenderSetup& setup, std::ostream& err) {
+    setup.Settings = DefaultDisplaySettings();
+    setup.Gains = GainSettings();
+    if (!o.SettingsFile.empty()) {
+        std::string note;
+        setup.Settings = ReadDisplaySettings(o.SettingsFile, &note);
+        if (!note.empty()) err << "varnel: " << note << '\n';
+        note.clear();
+        setup.Gains = ReadGainSettings(GainSettingsPath(o.SettingsFile), &note);
+        if (!note.empty()) err << "varnel: " << note << '\n';
+    }
+    setup.Controls = DisplayControls();
+    if (!ApplyOptions(o, setup.Settings, setup.Gains, setup.Controls, err)) return false;
+    setup.Controls.FitTime = o.Fit;
+    if (o.Time && !TimeRange(*o.Time, setup.TimeStart, setup.TimeEnd, err)) return false;
+    return true;
+}
+
+bool DrawPage(const RenderOptions& o, RenderSetup& setup, const LoadedFile& file, QImage& out,
+              std::ostream& err) {
+    StreamSink sink(err);
+    EnsureGuiApplication();
+    QtCanvas surface(o.Width, o.Height, o.Resolution, o.Resolution);
+    if (surface.Image().isNull())
+        return Fail(err, "there is not enough memory for a " + std::to_string(o.Width) + " x " +
+                             std::to_string(o.Height) + " picture");
+    PageState page;
+    page.FileName = o.Input;
+    DisplayControls& controls = setup.Controls;
+    DisplayContext ctx{file, setup.Settings, page, surface, sink, setup.Gains};
+    if (!Drawn(OpenPage(ctx, controls), err)) return false;
+    if (o.FirstTrace) {
+        page.PageFirstTrace = *o.FirstTrace;
+        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return false;
+    }
+    if (o.Line && !Drawn(JumpToTraceGroup(ctx, controls, *o.Line), err)) return false;
+    if (o.Time) {
+        if (!ZoomTime(page, file, setup.TimeStart, setup.TimeEnd))
+            return Fail(err, "--time " + *o.Time + ": the record holds 0-" +
+                                 NumberText(std::nearbyint(RecordMs(file))) + " ms");
+        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return false;
+    }
+    out = surface.Image();
+    return true;
+}
+
 int RunRender(const RenderOptions& o, std::ostream& err) {
     const ImageFileType type = ImageTypeOfPath(o.Output);
     if (type == ImageFileType::Unknown)
         return Fail(err, "the output name must end in .png, .jpg, .bmp, .tif or .gif"), 1;
 
-    DisplaySettings settings = DefaultDisplaySettings();
-    GainSettings gains;
-    if (!o.SettingsFile.empty()) {
-        std::string note;
-        settings = ReadDisplaySettings(o.SettingsFile, &note);
-        if (!note.empty()) err << "varnel: " << note << '\n';
-        note.clear();
-        gains = ReadGainSettings(GainSettingsPath(o.SettingsFile), &note);
-        if (!note.empty()) err << "varnel: " << note << '\n';
-    }
-    DisplayControls controls;
-    if (!ApplyOptions(o, settings, gains, controls, err)) return 1;
-    controls.FitTime = o.Fit;
-    float timeStart = 0, timeEnd = 0;
-    if (o.Time && !TimeRange(*o.Time, timeStart, timeEnd, err)) return 1;
+    RenderSetup setup;
+    if (!PrepareRender(o, setup, err)) return 1;
 
     LoadOptions loadOptions;
-    loadOptions.RemoveMean = settings.RemoveMean == 1;
+    loadOptions.RemoveMean = setup.Settings.RemoveMean == 1;
     CollectingSink loadMessages;
     LoadResult loaded = LoadRecord(o.Input, loadOptions, loadMessages);
     // The reason a file is rejected is said once, on the "Cannot load file" line.
@@ -298,34 +332,15 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
         err << '\n';
         return 1;
     }
-    StreamSink sink(err);
     LoadedFile& file = loaded.File;
-    if (settings.SortOn == 1) SORTTRACES(file, sink);
-
-    EnsureGuiApplication();
-    QtCanvas surface(o.Width, o.Height, o.Resolution, o.Resolution);
-    if (surface.Image().isNull())
-        return Fail(err, "there is not enough memory for a " + std::to_string(o.Width) + " x " +
-                             std::to_string(o.Height) + " picture"),
-               1;
-    PageState page;
-    page.FileName = o.Input;
-    DisplayContext ctx{file, settings, page, surface, sink, gains};
-    if (!Drawn(OpenPage(ctx, controls), err)) return 1;
-    if (o.FirstTrace) {
-        page.PageFirstTrace = *o.FirstTrace;
-        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return 1;
-    }
-    if (o.Line && !Drawn(JumpToTraceGroup(ctx, controls, *o.Line), err)) return 1;
-    if (o.Time) {
-        if (!ZoomTime(page, file, timeStart, timeEnd))
-            return Fail(err, "--time " + *o.Time + ": the record holds 0-" +
-                                 NumberText(std::nearbyint(RecordMs(file))) + " ms"),
-                   1;
-        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return 1;
+    if (setup.Settings.SortOn == 1) {
+        StreamSink sink(err);
+        SORTTRACES(file, sink);
     }
 
-    const std::string problem = WriteImageFile(surface.Image(), o.Output, type);
+    QImage image;
+    if (!DrawPage(o, setup, file, image, err)) return 1;
+    const std::string problem = WriteImageFile(image, o.Output, type);
     if (!problem.empty()) return Fail(err, problem), 1;
     return 0;
 }

@@ -7,6 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "display/display_settings.h"
+#include "display/gain_settings.h"
+#include "display/page_state.h"
+#include "loader/loaded_file.h"
+
+class QImage;
+
 namespace CLI {
 class App;
 }
@@ -46,5 +53,20 @@ CLI::App* AddRenderCommand(CLI::App& app);
 
 // Loads, draws and writes; messages and errors go to `err`. 0 on success, 1 otherwise.
 int RunRender(const RenderOptions& options, std::ostream& err);
+
+// The two steps of RunRender around the load, for a caller that holds the record already
+// (the Python package). Messages and errors go to `err` as "varnel: reason" lines.
+struct RenderSetup {
+    DisplaySettings Settings;  // the record is to be loaded with Settings.RemoveMean and
+    GainSettings Gains;        // sorted first when Settings.SortOn is 1
+    DisplayControls Controls;
+    float TimeStart = 0, TimeEnd = 0;  // --time, ms
+};
+// The settings (defaults or the settings file) with the options applied; false when an
+// option is refused.
+bool PrepareRender(const RenderOptions& options, RenderSetup& setup, std::ostream& err);
+// Draws the page of `file` as `options` ask into `image` (options.Input names the record).
+bool DrawPage(const RenderOptions& options, RenderSetup& setup, const LoadedFile& file,
+              QImage& image, std::ostream& err);
 
 }  // namespace varnel
