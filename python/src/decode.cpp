@@ -51,9 +51,9 @@ struct DecoderRow {
     py::dict (*Call)(const py::bytes&);
 };
 
-#define VARNEL_DECODER(pyname, doc, rec, bytes, fn, fields)                                   \
-    DecoderRow {                                                                              \
-        pyname, doc, [](const py::bytes& b) { return Decode<rec>(b, bytes, fn, fields, pyname); } \
+#define VARNEL_DECODER(pyname, doc, rec, size, fn, fields)                                       \
+    DecoderRow {                                                                                 \
+        pyname, doc, [](const py::bytes& b) { return Decode<rec>(b, size, fn, fields, pyname); } \
     }
 
 const DecoderRow kDecoders[] = {
@@ -67,11 +67,10 @@ const DecoderRow kDecoders[] = {
                    SEGDDECODESCANTYPEHEADER, kScanTypeFields),
     VARNEL_DECODER("trace_header", "A demultiplexed trace header (20 bytes).", DEMUXTRACEREC,
                    kTraceHeader, SEGDDECODEDEMUXTRACEHEADER, kDemuxTraceFields),
-    VARNEL_DECODER("sercel408_extended", "Sercel 408/428 extended header (1024 bytes).",
-                   EXT408REC, kSercelHeader, SEGDDECODE408EXTENDEDHEADER, kExt408Fields),
+    VARNEL_DECODER("sercel408_extended", "Sercel 408/428 extended header (1024 bytes).", EXT408REC,
+                   kSercelHeader, SEGDDECODE408EXTENDEDHEADER, kExt408Fields),
     VARNEL_DECODER("sercel408_external", "Sercel 408/428 external header (1024 bytes).",
-                   EXTERNAL408REC, kSercelHeader, SEGDDECODE408EXTERNALHEADER,
-                   kExternal408Fields),
+                   EXTERNAL408REC, kSercelHeader, SEGDDECODE408EXTERNALHEADER, kExternal408Fields),
     VARNEL_DECODER("sercel408_trace_block1", "408 trace header extension block 1 (32 bytes).",
                    TRACEEXT408B1REC, kBlock, SEGDDECODE408TRACEHEADEREXTBLOCK1,
                    kTraceExt408Block1Fields),
@@ -105,9 +104,8 @@ const DecoderRow kDecoders[] = {
                    IO2ANCP2REC, kBlock, SEGDDECODEIO2ANCILLARYP2HEADER, kIo2AncillaryP2Fields),
     VARNEL_DECODER("io2_skips", "I/O System Two skips block (32 bytes).", IO2SKIPSREC, kBlock,
                    SEGDDECODEIO2SKIPSHEADER, kIo2SkipsFields),
-    VARNEL_DECODER("io2_trace_header", "I/O System Two trace header (20 bytes).",
-                   IO2DEMUXTRACEREC, kTraceHeader, SEGDDECODEIO2DEMUXTRACEHEADER,
-                   kIo2DemuxTraceFields),
+    VARNEL_DECODER("io2_trace_header", "I/O System Two trace header (20 bytes).", IO2DEMUXTRACEREC,
+                   kTraceHeader, SEGDDECODEIO2DEMUXTRACEHEADER, kIo2DemuxTraceFields),
 };
 
 }  // namespace

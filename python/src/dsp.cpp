@@ -26,7 +26,8 @@ std::int32_t LastIndex(const Samples& x, const char* what) {
 }
 
 void CheckInterval(double dt) {
-    if (!(dt > 0) || !std::isfinite(dt)) throw py::value_error("dt must be a positive number of seconds");
+    if (!(dt > 0) || !std::isfinite(dt))
+        throw py::value_error("dt must be a positive number of seconds");
 }
 
 py::tuple Spectrum(const Samples& x, double dt, const std::string& window) {
@@ -63,7 +64,8 @@ py::array_t<float> Hilbert(const Samples& x, bool negated) {
 py::tuple PhaseFrequency(const Samples& x, double dt, int lengthMs, int edgeMs) {
     CheckInterval(dt);
     const std::int32_t n = LastIndex(x, "x");
-    if (lengthMs < 0 || edgeMs < 0) throw py::value_error("length_ms and edge_ms must be 0 or more");
+    if (lengthMs < 0 || edgeMs < 0)
+        throw py::value_error("length_ms and edge_ms must be 0 or more");
     const double step = std::max(1.0, std::nearbyint(0.05 / dt));
     const double analysed = lengthMs > 0 ? lengthMs / (1000.0 * dt) + 1 : n + 1.0;
     const auto room = static_cast<py::ssize_t>(analysed / step) + 3;
@@ -112,7 +114,8 @@ py::array_t<float> Bandpass(const Samples& x, double dt, int lowCut, int highCut
 
 py::array_t<float> Xcorr(const Samples& a, const Samples& b, bool removeBias, bool normalize) {
     const std::int32_t last = LastIndex(a, "a");
-    if (b.ndim() != 1 || b.size() != a.size()) throw py::value_error("a and b must have the same length");
+    if (b.ndim() != 1 || b.size() != a.size())
+        throw py::value_error("a and b must have the same length");
     const std::int32_t n = last + 1;
     py::array_t<float> out(2 * static_cast<py::ssize_t>(n) + 2);
     {

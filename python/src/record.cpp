@@ -32,7 +32,8 @@ std::shared_ptr<RecordHandle> Open(const std::string& path) {
         CollectingSink sink;
         r = LoadRecord(path, {}, sink);
     }
-    if (!r.Loaded) Raise(ModuleErrors().LoadError, "Cannot load file " + QuotedPath(path) + ": " + r.Error);
+    if (!r.Loaded)
+        Raise(ModuleErrors().LoadError, "Cannot load file " + QuotedPath(path) + ": " + r.Error);
     record->File = std::move(r.File);
     return record;
 }
@@ -43,9 +44,10 @@ py::array Samples(py::object self) {
     const RecordHandle& r = self.cast<const RecordHandle&>();
     const LoadedFile& f = r.File;
     const auto rowBytes = static_cast<py::ssize_t>(f.Rows() * sizeof(float));
-    py::array a(py::dtype::of<float>(),
-                {static_cast<py::ssize_t>(f.TraceCount), static_cast<py::ssize_t>(f.SamplesPerTrace)},
-                {rowBytes, static_cast<py::ssize_t>(sizeof(float))}, r.FirstSample(), self);
+    py::array a(
+        py::dtype::of<float>(),
+        {static_cast<py::ssize_t>(f.TraceCount), static_cast<py::ssize_t>(f.SamplesPerTrace)},
+        {rowBytes, static_cast<py::ssize_t>(sizeof(float))}, r.FirstSample(), self);
     py::detail::array_proxy(a.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
     return a;
 }
@@ -64,17 +66,21 @@ py::dict TraceColumns(const RecordHandle& r) {
     const LoadedFile& f = r.File;
     py::dict d;
     d["number"] = Column<std::int32_t>(f, [](const TRACEINFO&, std::int32_t t) { return t; });
-    d["file_trace"] = Column<std::int32_t>(f, [](const TRACEINFO& i, std::int32_t) { return i.FileTrace; });
-    d["channel_set"] = Column<std::int32_t>(f, [](const TRACEINFO& i, std::int32_t) { return i.ChannelSet; });
-    d["channel"] = Column<std::int32_t>(f, [](const TRACEINFO& i, std::int32_t) { return i.HeaderTraceNumber; });
-    d["receiver_line"] = Column<float>(f, [](const TRACEINFO& i, std::int32_t) { return i.LineNumber; });
-    d["receiver_point"] = Column<float>(f, [](const TRACEINFO& i, std::int32_t) { return i.PointNumber; });
+    d["file_trace"] =
+        Column<std::int32_t>(f, [](const TRACEINFO& i, std::int32_t) { return i.FileTrace; });
+    d["channel_set"] =
+        Column<std::int32_t>(f, [](const TRACEINFO& i, std::int32_t) { return i.ChannelSet; });
+    d["channel"] = Column<std::int32_t>(
+        f, [](const TRACEINFO& i, std::int32_t) { return i.HeaderTraceNumber; });
+    d["receiver_line"] =
+        Column<float>(f, [](const TRACEINFO& i, std::int32_t) { return i.LineNumber; });
+    d["receiver_point"] =
+        Column<float>(f, [](const TRACEINFO& i, std::int32_t) { return i.PointNumber; });
     d["seismic"] = Column<bool>(f, [](const TRACEINFO& i, std::int32_t) { return i.IsSeismic(); });
     d["peak"] = Column<float>(f, [](const TRACEINFO& i, std::int32_t) { return i.PeakAmplitude; });
     d["qc"] = Column<std::int32_t>(f, [](const TRACEINFO& i, std::int32_t) { return i.QcKind; });
-    d["delay"] = Column<double>(f, [&f](const TRACEINFO&, std::int32_t t) {
-        return cli::TraceDelayMs(f, t) / 1000.0;
-    });
+    d["delay"] = Column<double>(
+        f, [&f](const TRACEINFO&, std::int32_t t) { return cli::TraceDelayMs(f, t) / 1000.0; });
     return d;
 }
 
@@ -137,7 +143,8 @@ void AddRecord(py::module_& m) {
                     problem = cli::WriteSegy(r.File, r.Path, path);
                 }
                 if (!problem.empty())
-                    Raise(ModuleErrors().ExportError, "Cannot write " + QuotedPath(path) + ": " + problem);
+                    Raise(ModuleErrors().ExportError,
+                          "Cannot write " + QuotedPath(path) + ": " + problem);
             },
             py::arg("path"), "Writes the record as SEG-Y (see the user guide's table).")
         .def(

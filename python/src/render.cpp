@@ -51,11 +51,13 @@ py::array_t<std::uint8_t> Render(const RecordHandle& r, const RenderOptions& giv
             fresh = LoadRecord(r.Path, {.RemoveMean = setup.Settings.RemoveMean == 1}, sink);
             if (fresh.Loaded && setup.Settings.SortOn == 1) SORTTRACES(fresh.File, sink);
         }
-        if (!fresh.Loaded) Raise(ModuleErrors().LoadError, "Cannot load file " + r.Path + ": " + fresh.Error);
+        if (!fresh.Loaded)
+            Raise(ModuleErrors().LoadError, "Cannot load file " + r.Path + ": " + fresh.Error);
         file = &fresh.File;
     }
     QImage image;
-    if (!DrawPage(o, setup, *file, image, err)) Raise(ModuleErrors().RenderError, LastReason(err.str()));
+    if (!DrawPage(o, setup, *file, image, err))
+        Raise(ModuleErrors().RenderError, LastReason(err.str()));
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     py::array_t<std::uint8_t> out({rgb.height(), rgb.width(), 3});
     std::uint8_t* to = out.mutable_data();

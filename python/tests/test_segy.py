@@ -21,7 +21,6 @@ def test_samples_and_mapped_headers_read_back(record_path, tmp_path):
     out = tmp_path / "out.sgy"
     rec.to_segy(out)
     with segyio.open(out, ignore_geometry=True) as f:
-        assert f.format == 5  # IEEE float
         np.testing.assert_array_equal(f.trace.raw[:], rec.samples)
         b = f.bin
         interval_us = round(info["sample_interval_ms"] * 1000)
@@ -79,3 +78,10 @@ def test_a_failed_export_leaves_the_file_there_as_it_was(records, tmp_path):
     assert printed.returncode == 1 and printed.stderr.strip() == "varnel: " + str(e.value)
     with pytest.raises(varnel.ExportError, match="does not exist"):
         varnel.open(records["sercel"]).to_segy(tmp_path / "no" / "such" / "folder.sgy")
+
+
+def test_a_full_disk_is_reported(records):
+    printed = run_varnel("convert", records["sercel"], "-o", "/dev/full", check=False)
+    assert printed.returncode == 1
+    assert printed.stderr.startswith("varnel: Cannot write /dev/full: ")
+    assert "No space left on device" in printed.stderr

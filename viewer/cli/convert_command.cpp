@@ -27,8 +27,7 @@ CLI::App* AddConvertCommand(CLI::App& app) {
     sub->callback([options] {
         const LoadResult r = LoadOrFail(options->file);
         const std::string problem = WriteSegy(r.File, options->file, options->output);
-        if (!problem.empty())
-            Fail("Cannot write " + QuotedPath(options->output) + ": " + problem);
+        if (!problem.empty()) Fail("Cannot write " + QuotedPath(options->output) + ": " + problem);
     });
     return sub;
 }

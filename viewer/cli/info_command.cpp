@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "cli/record_json.h"
 #include "cli/record_facts.h"
+#include "cli/record_json.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
 #include "loader/header_records.h"
@@ -135,8 +135,8 @@ void PrintText(const nlohmann::ordered_json& j) {
 }  // namespace
 
 std::string InfoJsonText(const std::string& path, const LoadedFile& file) {
-    return InfoJson(path, file).dump(2, ' ', false,
-                                     nlohmann::ordered_json::error_handler_t::replace);
+    return InfoJson(path, file)
+        .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 CLI::App* AddInfoCommand(CLI::App& app) {

@@ -63,8 +63,8 @@ double TraceDelayMs(const LoadedFile& f, std::int32_t t) {
     if (t < 1 || static_cast<std::size_t>(t) >= f.TraceInfo.size()) return 0;
     const std::int32_t set = f.TraceInfo[static_cast<std::size_t>(t)].ChannelSet;
     if (set < 1 || static_cast<std::size_t>(set) > f.Headers.ChannelSets.size()) return 0;
-    const std::string hex(
-        TrimBlanks(FieldText(f.Headers.ChannelSets[static_cast<std::size_t>(set - 1)].StartTimeHex)));
+    const std::string hex(TrimBlanks(
+        FieldText(f.Headers.ChannelSets[static_cast<std::size_t>(set - 1)].StartTimeHex)));
     if (hex.empty() || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         return 0;
     return 2.0 * static_cast<double>(std::stoul(hex, nullptr, 16));

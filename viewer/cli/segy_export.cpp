@@ -134,7 +134,9 @@ bool ExactAt(const std::vector<double>& values, double scale) {
 // it as EBCDIC).
 std::string TextualHeader(const LoadedFile& f, const std::string& source, const RecordValues& r) {
     const GH1REC& gh1 = f.Headers.Gh1;
-    const auto shown = [](std::string_view field) { return std::string(TrimBlanks(ShownText(field))); };
+    const auto shown = [](std::string_view field) {
+        return std::string(TrimBlanks(ShownText(field)));
+    };
     std::vector<std::string> lines = {
         "SEG-Y WRITTEN BY VARNEL FROM A FIELD RECORD",
         // The end of a long path: the file's name is what tells records apart.
@@ -154,10 +156,10 @@ std::string TextualHeader(const LoadedFile& f, const std::string& source, const 
             (SourcePointText(f).empty() ? "-" : SourcePointText(f)),
         "SAMPLES: IEEE FLOAT (FORMAT 5), BIG-ENDIAN, AS THE LOADER SCALES THEM",
         "UNITS: TIMES IN MS AND US, LENGTHS IN METRES (NO COORDINATES WRITTEN)",
-        "TRACE HEADER: CHANNEL 13-16, TRACE ID 29-30, DELAY 109-110,",
-        "  RECEIVER LINE 189-192, RECEIVER POINT 193-196, SOURCE POINT 197-200 AND 17-20,",
-        "  SOURCE LINE 233-236, LINE AND POINT SCALAR 201-202 (SCALAR " +
-            std::to_string(r.Scalar) + ")",
+        "TRACE HEADER BYTES: CHANNEL 13-16, TRACE ID 29-30, DELAY 109-110",
+        "RECEIVER LINE 189-192, POINT 193-196; SOURCE LINE 233-236, POINT 197-200",
+        "SOURCE POINT ALSO 17-20 (ROUNDED); LINE/POINT SCALAR 201-202 = " +
+            std::to_string(r.Scalar),
     };
     std::string text;
     for (int n = 1; n <= 40; ++n) {
@@ -172,7 +174,8 @@ std::string TextualHeader(const LoadedFile& f, const std::string& source, const 
             line += lines[static_cast<std::size_t>(n - 1)];
         // Printable ASCII only: EBCDIC has no place for the rest.
         for (char& ch : line)
-            if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = '?';
+            if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126)
+                ch = '?';
         line.resize(80, ' ');
         text += line;
     }
@@ -181,7 +184,9 @@ std::string TextualHeader(const LoadedFile& f, const std::string& source, const 
 
 std::array<char, kBinaryBytes> BinaryHeader(const LoadedFile& f) {
     std::array<char, kBinaryBytes> bin{};
-    const auto set = [&](int field, std::int32_t value) { segy_set_bfield(bin.data(), field, value); };
+    const auto set = [&](int field, std::int32_t value) {
+        segy_set_bfield(bin.data(), field, value);
+    };
     set(SEGY_BIN_JOB_ID, 1);
     set(SEGY_BIN_LINE_NUMBER, 1);
     set(SEGY_BIN_REEL_NUMBER, 1);
@@ -193,10 +198,10 @@ std::array<char, kBinaryBytes> BinaryHeader(const LoadedFile& f) {
     set(SEGY_BIN_SAMPLES_ORIG, f.SamplesPerTrace);
     set(SEGY_BIN_FORMAT, SEGY_IEEE_FLOAT_4_BYTE);
     set(SEGY_BIN_ENSEMBLE_FOLD, 1);
-    set(SEGY_BIN_SORTING_CODE, 1);  // as recorded
+    set(SEGY_BIN_SORTING_CODE, 1);        // as recorded
     set(SEGY_BIN_MEASUREMENT_SYSTEM, 1);  // metres
     set(SEGY_BIN_SEGY_REVISION, 0x0100);  // revision 1.0
-    set(SEGY_BIN_TRACE_FLAG, 1);  // every trace has the same length
+    set(SEGY_BIN_TRACE_FLAG, 1);          // every trace has the same length
     set(SEGY_BIN_EXT_HEADERS, 0);
     return bin;
 }
@@ -235,7 +240,8 @@ std::string WriteSegy(const LoadedFile& f, const std::string& sourcePath,
     const double intervalUs = f.SampleInterval * 1000.0;
     if (!(intervalUs >= 1) || intervalUs > 32767 || std::nearbyint(intervalUs) != intervalUs)
         return "SEG-Y keeps the sample interval in whole microseconds up to 32767; the record's "
-               "is " + NumberText(intervalUs, kSingleDigits) + " us";
+               "is " +
+               NumberText(intervalUs, kSingleDigits) + " us";
 
     RecordValues r;
     r.FileNumber = RecordFileNumber(f);
