@@ -120,3 +120,14 @@ def test_render_draws_the_page_and_leaves_the_record_as_it_was(records):
         rec.render(mode="sideways")
     with pytest.raises(ValueError):
         rec.render(width=10)
+
+
+def test_headers_of_a_file_changed_since_loading_raise_load_error(records, tmp_path):
+    path = tmp_path / "changing.segd"
+    path.write_bytes(records["sercel"].read_bytes())
+    rec = varnel.open(path)
+    with open(path, "r+b") as f:
+        f.truncate(path.stat().st_size - 100)
+    with pytest.raises(varnel.LoadError):
+        rec.headers
+    assert rec.samples.shape[0] == rec.info()["trace_count"]  # the loaded record is unharmed
