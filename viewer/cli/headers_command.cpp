@@ -160,7 +160,7 @@ CLI::App* AddHeadersCommand(CLI::App& app) {
         "descriptors, extended and external headers, and each trace's header and "
         "extension blocks, field by field where decoded, otherwise as offset, hex "
         "and text rows (JSON: file offset and hex bytes)");
-    sub->add_option("FILE", options->file, "SEG-D record")->required();
+    sub->add_option("FILE", options->file, "SEG-D or SEG-2 record")->required();
     sub->add_flag("--json", options->json, "Print one JSON object");
     sub->add_option("--traces", options->traces, "Only these traces: A-B or A (from 1)");
     sub->callback([options] { Run(*options); });

@@ -13,6 +13,7 @@
 #include "fields/text_rules.h"
 #include "loader/header_records.h"
 #include "loader/record_layout.h"
+#include "loader/seg2_record.h"
 #include "loader/trace_qc.h"
 
 namespace varnel::cli {
@@ -55,6 +56,42 @@ nlohmann::ordered_json Number(double v) {
     return v;
 }
 
+// A SEG-2 record's descriptor values: the file descriptor's and each trace's.
+nlohmann::ordered_json Seg2Json(const Seg2Record& r) {
+    const auto text = [](std::string_view field) {
+        return std::string(TrimBlanks(ShownText(field)));
+    };
+    nlohmann::ordered_json j;
+    j["revision"] = text(FieldText(r.Header.RevisionNumber));
+    j["byte_order"] = r.LittleEndian ? "little-endian" : "big-endian";
+    j["acquisition_date"] = text(FieldText(r.Keywords.AcquisitionDate));
+    j["acquisition_time"] = text(FieldText(r.Keywords.AcquisitionTime));
+    j["instrument"] = text(FieldText(r.Keywords.Instrument));
+    j["company"] = text(FieldText(r.Keywords.Company));
+    j["traces"] = nlohmann::ordered_json::array();
+    for (std::size_t k = 0; k < r.Traces.size(); ++k) {
+        const Seg2Trace& t = r.Traces[k];
+        j["traces"].push_back({{"trace", k + 1},
+                               {"channel", t.Channel},
+                               {"format", t.Format},
+                               {"samples", t.Samples},
+                               {"sample_interval_ms", Number(t.SampleIntervalMs)},
+                               {"delay_ms", Number(t.DelayMs)},
+                               {"descaling_factor", Number(t.DescalingFactor)},
+                               {"receiver_location", t.ReceiverLocation},
+                               {"source_location", t.SourceLocation}});
+    }
+    return j;
+}
+
+// The SEG-2 format names, as the trace descriptor decoder words them.
+std::string Seg2FormatText(std::int32_t format) {
+    constexpr const char* kNames[] = {"16 Bit Fixed Point", "32 Bit Fixed Point",
+                                      "20 Bit Floating Point", "32 Bit Floating Point (IEEE)",
+                                      "64 Bit Floating Point (IEEE)"};
+    return format >= 1 && format <= 5 ? kNames[format - 1] : "";
+}
+
 nlohmann::ordered_json InfoJson(const std::string& path, const LoadedFile& f) {
     const GH1REC& gh1 = f.Headers.Gh1;
     nlohmann::ordered_json j;
@@ -65,7 +102,8 @@ nlohmann::ordered_json InfoJson(const std::string& path, const LoadedFile& f) {
     j["manufacturer_name"] = ShownText(FieldText(gh1.ManufacturerName));
     j["recorder_model"] = ShownText(FieldText(gh1.RecorderModel));
     j["format_code"] = f.FormatCode;
-    j["format_text"] = ShownText(FieldText(gh1.FormatText));
+    j["format_text"] =
+        f.Headers.Seg2 ? Seg2FormatText(f.FormatCode) : ShownText(FieldText(gh1.FormatText));
     j["sample_interval_ms"] = Number(f.SampleInterval);
     j["samples_per_trace"] = f.SamplesPerTrace;
     j["record_length_ms"] = Number(f.Layout().RecordLengthMs(f.Headers, f.SampleInterval));
@@ -90,6 +128,7 @@ nlohmann::ordered_json InfoJson(const std::string& path, const LoadedFile& f) {
     j["source_point"] =
         sourcePoint.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(sourcePoint);
     j["trace_qc"] = TraceQcJson(f);
+    if (f.Headers.Seg2) j["seg2"] = Seg2Json(*f.Headers.Seg2);
     return j;
 }
 
@@ -102,18 +141,43 @@ void PrintText(const nlohmann::ordered_json& j) {
     };
     line("File", text(j["file"]));
     line("Layout", text(j["layout"]));
-    line("File number", text(j["file_number"]));
-    std::string maker = text(j["manufacturer_code"]) + " " + text(j["manufacturer_name"]);
-    if (!j["recorder_model"].get<std::string>().empty()) maker += ", " + text(j["recorder_model"]);
-    line("Manufacturer", maker);
+    if (j.contains("seg2")) {
+        const auto& s = j["seg2"];
+        line("Record", "SEG-2 revision " + text(s["revision"]) + ", " + text(s["byte_order"]));
+        if (!s["instrument"].get<std::string>().empty()) line("Instrument", text(s["instrument"]));
+        if (!s["acquisition_date"].get<std::string>().empty())
+            line("Recorded", text(s["acquisition_date"]) + " " + text(s["acquisition_time"]));
+    } else {
+        line("File number", text(j["file_number"]));
+        std::string maker = text(j["manufacturer_code"]) + " " + text(j["manufacturer_name"]);
+        if (!j["recorder_model"].get<std::string>().empty())
+            maker += ", " + text(j["recorder_model"]);
+        line("Manufacturer", maker);
+    }
     line("Format", text(j["format_code"]) + " " + text(j["format_text"]));
     line("Sample interval", text(j["sample_interval_ms"]) + " ms");
     line("Samples per trace", text(j["samples_per_trace"]));
     line("Record length", text(j["record_length_ms"]) + " ms");
     line("Traces", text(j["trace_count"]) + " (" + text(j["seis_trace_count"]) + " seismic, " +
                        text(j["aux_trace_count"]) + " auxiliary)");
-    line("Extension blocks", text(j["extension_blocks"]));
-    for (const auto& g : j["groups"])
+    if (j.contains("seg2")) {
+        // Each trace's channel, delay, descaling factor and receiver and source locations.
+        for (const auto& t : j["seg2"]["traces"])
+            line("  trace", text(t["trace"]) + ": channel " + text(t["channel"]) + ", delay " +
+                                text(t["delay_ms"]) + " ms, descaling " +
+                                text(t["descaling_factor"]) + ", receiver " +
+                                (t["receiver_location"].get<std::string>().empty()
+                                     ? "-"
+                                     : text(t["receiver_location"])) +
+                                ", source " +
+                                (t["source_location"].get<std::string>().empty()
+                                     ? "-"
+                                     : text(t["source_location"])));
+    } else {
+        line("Extension blocks", text(j["extension_blocks"]));
+    }
+    // A SEG-2 record has no receiver lines: its receivers are the trace lines above.
+    for (const auto& g : j.contains("seg2") ? nlohmann::ordered_json::array() : j["groups"])
         line("Receiver line",
              text(g["line"]) + ": traces " + text(g["first"]) + "-" + text(g["last"]));
     if (j["record_time"].is_string()) line("Recorded", text(j["record_time"]));
@@ -145,7 +209,7 @@ CLI::App* AddInfoCommand(CLI::App& app) {
         "info",
         "Show a record's layout, maker, format, geometry, trace counts, receiver-line "
         "groups and the decoders' warnings");
-    sub->add_option("FILE", options->file, "SEG-D record")->required();
+    sub->add_option("FILE", options->file, "SEG-D or SEG-2 record")->required();
     sub->add_flag("--json", options->json, "Print one JSON object");
     sub->callback([options] {
         const LoadResult r = LoadOrFail(options->file);

@@ -41,7 +41,7 @@ CLI::App* AddSamplesCommand(CLI::App& app) {
         "samples",
         "Print one trace's samples as loaded (after the loader's scaling), one per "
         "line");
-    sub->add_option("FILE", options->file, "SEG-D record")->required();
+    sub->add_option("FILE", options->file, "SEG-D or SEG-2 record")->required();
     sub->add_option("--trace", options->trace, "Trace number, from 1 in file order")->required();
     sub->add_flag("--remove-mean", options->removeMean, "Subtract each trace's mean");
     sub->callback([options] { Run(*options); });

@@ -54,9 +54,17 @@ std::string CursorText(const CursorReadout& r, const LoadedFile& f, std::string_
         const TRACEINFO& info = f.TraceInfo[r.Trace];
         out = "Trace " + std::to_string(r.Trace);
         if (!channelSet.empty()) out += "  Set " + std::string(channelSet);
-        out += "  Channel " + std::to_string(info.ChannelNumber) + "  Line " +
-               NumberText(info.LineNumber, kSingleDigits) + "  Point " +
-               NumberText(info.PointNumber, kSingleDigits);
+        const auto captions = f.Layout().LabelCaptions();
+        if (captions[1] == "Point") {
+            out += "  Channel " + std::to_string(info.ChannelNumber) + "  Line " +
+                   NumberText(info.LineNumber, kSingleDigits) + "  Point " +
+                   NumberText(info.PointNumber, kSingleDigits);
+        } else {
+            // A record that words its labels its own way (SEG-2: receiver and source).
+            const auto labels = f.Layout().TraceLabels(f, r.Trace);
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                out += "  " + std::string(captions[i]) + " " + labels[i];
+        }
     }
     if (r.Sample >= 0) {
         if (!out.empty()) out += "  ";

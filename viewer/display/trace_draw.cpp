@@ -1,6 +1,7 @@
 #include "display/trace_draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -242,14 +243,9 @@ bool Annotated(const LoadedFile& f, std::int32_t t) {
     return t >= 1 && t <= f.TraceCount && static_cast<std::size_t>(t) < f.TraceInfo.size();
 }
 
-struct TraceLabels {
-    std::string Channel, Point, Line;
-};
-
-TraceLabels LabelsOf(const TRACEINFO& info) {
-    return {NumberText(info.ChannelNumber, kDoubleDigits),
-            NumberText(info.PointNumber, kSingleDigits),
-            NumberText(info.LineNumber, kSingleDigits)};
+// The three label rows of trace t, as the record's layout words them.
+std::array<std::string, 3> LabelsOf(const LoadedFile& f, std::int32_t t) {
+    return f.Layout().TraceLabels(f, t);
 }
 
 // Every trace on short pages, every tenth on long ones, and sparser still where the widest
@@ -259,9 +255,8 @@ std::int32_t LabelStep(DisplayContext& ctx) {
     float widest = 0;
     for (std::int32_t t = p.PageFirstTrace; t < p.PageLastTrace; ++t) {
         if (!Annotated(ctx.File, t)) continue;
-        const TraceLabels l = LabelsOf(ctx.File.TraceInfo[t]);
-        for (const std::string* s : {&l.Channel, &l.Point, &l.Line})
-            widest = std::max(widest, ctx.Surface.TextWidth(*s));
+        for (const std::string& s : LabelsOf(ctx.File, t))
+            widest = std::max(widest, ctx.Surface.TextWidth(s));
     }
     const float spacing = 1.0f / p.TracesPerInch;
     const std::int32_t least = (p.PageLastTrace - p.PageFirstTrace < 20) ? 1 : 10;
@@ -289,17 +284,20 @@ void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
     SlotWalk walk(c, p);
     DrawTimingLines(ctx, lm);
 
-    c.DrawText("Channel", {-lm, -0.15f, lm, 0.05f}, TextAlign::Centre, kRed);
-    c.DrawText("Point", {-lm, -0.25f, lm, 0.05f}, TextAlign::Centre, kBlue);
-    c.DrawText("Line", {-lm, -0.35f, lm, 0.05f}, TextAlign::Centre, kBlack);
+    const auto captions = f.Layout().LabelCaptions();
+    c.DrawText(std::string(captions[0]), {-lm, -0.15f, lm, 0.05f}, TextAlign::Centre, kRed);
+    c.DrawText(std::string(captions[1]), {-lm, -0.25f, lm, 0.05f}, TextAlign::Centre, kBlue);
+    c.DrawText(std::string(captions[2]), {-lm, -0.35f, lm, 0.05f}, TextAlign::Centre, kBlack);
     const std::string file = "File :" + p.FileName;
     c.DrawText(file, {-lm, -0.5f, lm, 0.05f}, TextAlign::Near, kBlack);
 
     // The banner ends at the page's last slot, and only where it clears the file name.
     const float spacing = 1.0f / p.TracesPerInch;
     const float bannerEnd = static_cast<float>(p.PageLastTrace - p.PageFirstTrace) * spacing;
-    if (bannerEnd - c.TextWidth(p.Banner) >= -lm + c.TextWidth(file) + 2 * kGap)
-        c.DrawText(p.Banner, {bannerEnd - lm, -0.5f, lm, 0.05f}, TextAlign::Far, kRed);
+    const std::string recordBanner = f.Layout().PageBanner(f);
+    const std::string& banner = recordBanner.empty() ? p.Banner : recordBanner;
+    if (bannerEnd - c.TextWidth(banner) >= -lm + c.TextWidth(file) + 2 * kGap)
+        c.DrawText(banner, {bannerEnd - lm, -0.5f, lm, 0.05f}, TextAlign::Far, kRed);
 
     const std::int32_t labelStep = LabelStep(ctx);
     const float pageRight = p.SurfaceWidth > 0 && p.ResolutionX > 0
@@ -316,15 +314,15 @@ void DRAWHEADER(DisplayContext& ctx, std::int32_t /*offset*/) {
             // Slots outside the file (the empty slot 0) carry no annotation; a label that
             // would reach into the margin or past the page is left out.
             if (Annotated(f, t)) {
-                const TraceLabels l = LabelsOf(f.TraceInfo[t]);
+                const auto l = LabelsOf(f, t);
                 auto label = [&](const std::string& text, float y, Argb colour) {
                     const float half = c.TextWidth(text) / 2;
                     if (x - half < 0 || x + half > pageRight) return;
                     c.DrawText(text, {-clip, y, 2 * clip, 0.05f}, TextAlign::Centre, colour);
                 };
-                label(l.Channel, -0.15f, kRed);
-                label(l.Point, -0.25f, kBlue);
-                label(l.Line, -0.35f, kBlack);
+                label(l[0], -0.15f, kRed);
+                label(l[1], -0.25f, kBlue);
+                label(l[2], -0.35f, kBlack);
                 c.DrawLine({0, 0}, {0, -0.04f}, kRed, 1.0f);
             }
             counter = 0;

@@ -116,6 +116,13 @@ bool HeaderWalk::Geometry(const RecordLayout& layout) {
 
 bool HeaderWalk::Run() {
     h_.FileSize = in_.Size();
+    // A record that is not SEG-D (SEG-2) is known by its first bytes; its layout walks it all.
+    if (const RecordLayout* own = FindFileLayout(in_)) {
+        file_.SetLayout(*own);
+        if (!own->WalkHeaders(*this)) return false;
+        h_.FirstTraceOffset = pos_;
+        return true;
+    }
     if (!GeneralHeader1()) return false;
     const RecordLayout& layout = FindRecordLayout(h_.Gh1);
     file_.SetLayout(layout);

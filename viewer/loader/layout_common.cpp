@@ -17,6 +17,7 @@
 #include "loader/header_records.h"
 #include "loader/header_walk.h"
 #include "loader/load_steps.h"
+#include "loader/loader.h"
 #include "loader/record_file.h"
 #include "loader/record_layout.h"
 #include "loader/trace_fetch.h"
@@ -159,6 +160,20 @@ void RecordLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint
         for (std::size_t s = 0; s < rows; ++s) column[s] -= mean;
     }
     info.ChannelNumber = t;
+}
+
+bool RecordLayout::ReadTraces(RecordFile&, LoadedFile&, const RecordHeaders&, const LoadOptions&,
+                              LoadSink& sink, std::string& error) const {
+    return Reject(sink, error, "The record's layout reads no traces of its own");
+}
+
+// ---- The page -------------------------------------------------------------------------------
+
+std::array<std::string, 3> RecordLayout::TraceLabels(const LoadedFile& file, std::int32_t t) const {
+    const TRACEINFO& info = file.TraceInfo[static_cast<std::size_t>(t)];
+    return {NumberText(info.ChannelNumber, kDoubleDigits),
+            NumberText(info.PointNumber, kSingleDigits),
+            NumberText(info.LineNumber, kSingleDigits)};
 }
 
 // ---- The header window ----------------------------------------------------------------------

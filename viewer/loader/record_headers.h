@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "fields/header_block.h"
+#include "loader/seg2_record.h"
 #include "varnel/segd.h"
 
 namespace varnel {
@@ -29,6 +31,9 @@ struct RecordHeaders {
     std::int64_t FileSize = 0;
     SampleFormat Format = SampleFormat::kIeee;
     std::int32_t BytesPerSample = 4;  // 3 for format 8036
+    // A SEG-2 record's descriptor blocks (the SEG-D members above stay blank); null for a
+    // SEG-D record. Shared, so that copies of the headers stay cheap.
+    std::shared_ptr<const Seg2Record> Seg2;
 };
 
 // Where the traces lie, as the loader's walk over the trace headers found them. In the

@@ -1,4 +1,4 @@
-// A record layout: how one family of recorders arranges a SEG-D record, kept as one
+// A record layout: how one family of recorders arranges a record, kept as one
 // description that the loader, the header window, the display and the command line ask,
 // rather than comparing maker codes or layout numbers of their own.
 //
@@ -6,8 +6,11 @@
 // record_layouts.cpp lists them in the order they are tried. The defaults below are the
 // common SEG-D layout's (layout_common.cpp); a layout overrides only what it does
 // differently. Adding a recorder family touches no loader, display or command-line file.
+// A record that is not SEG-D at all (SEG-2) is known by its first bytes instead of general
+// header block 1, and its layout walks its headers, places and reads its traces itself.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,8 +24,11 @@
 namespace varnel {
 
 class HeaderWalk;
+class LoadSink;
 class RecordFile;
 class TraceFetch;
+struct LoadOptions;
+struct LoadedFile;
 struct ShownRecord;
 
 class RecordLayout {
@@ -39,6 +45,12 @@ class RecordLayout {
     virtual std::int32_t Number() const = 0;
     // Whether general header block 1 announces a record of this layout.
     virtual bool Recognises(const GH1REC& gh1) const = 0;
+    // Whether the file's first bytes (as many as it has, up to 4) show a record of this
+    // layout; tried before general header block 1 is read. No SEG-D layout does.
+    virtual bool RecognisesFile(std::span<const std::uint8_t> first) const {
+        (void)first;
+        return false;
+    }
 
     // ---- The header walk (header_walk.h) -------------------------------------------------
     // Reads everything after general header block 1 up to the first trace header. By
@@ -54,6 +66,17 @@ class RecordLayout {
     virtual double RecordLengthMs(const RecordHeaders& h, float sampleIntervalMs) const;
 
     // ---- The traces (trace_fetch.h) ------------------------------------------------------
+    // Where the traces lie (loader.h, PlanTraces): by default the walk over the SEG-D trace
+    // headers from 1-based `position` (trace_plan.cpp).
+    virtual bool PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& h,
+                            std::int64_t position, LoadSink& sink, std::string& error,
+                            TraceGeometry& geometry) const;
+    // Whether the layout reads its traces itself (ReadTraces) rather than through TraceFetch.
+    virtual bool ReadsOwnTraces() const { return false; }
+    // Reads every trace PlanTraces placed into the store and builds the groups. Only called
+    // when ReadsOwnTraces(); false, with the reason shown and in `error`, when it cannot.
+    virtual bool ReadTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& h,
+                            const LoadOptions& options, LoadSink& sink, std::string& error) const;
     // Whether each trace header is followed by extension blocks (the first trace's count
     // sizes every trace), the first of them holding the receiver line and point.
     virtual bool TracesCarryExtensionBlocks() const { return true; }
@@ -79,6 +102,17 @@ class RecordLayout {
     // The spacing of the page's timing lines in milliseconds, for traces of `samples`.
     virtual float TimingLineMs(std::int32_t samples) const {
         return samples < 1000 ? 100.0f : 1000.0f;
+    }
+    // The captions of the three label rows above the traces and trace t's labels in them:
+    // by default its channel, receiver point and receiver line.
+    virtual std::array<std::string_view, 3> LabelCaptions() const {
+        return {"Channel", "Point", "Line"};
+    }
+    virtual std::array<std::string, 3> TraceLabels(const LoadedFile& file, std::int32_t t) const;
+    // What the page's banner says about the record; empty (the default) for the viewer's own.
+    virtual std::string PageBanner(const LoadedFile& file) const {
+        (void)file;
+        return {};
     }
 
   protected:
@@ -122,6 +156,8 @@ std::span<const RecordLayout* const> RecordLayouts();
 // The first layout that recognises general header block 1. The common SEG-D layout, tried
 // last, takes every record no other layout claims.
 const RecordLayout& FindRecordLayout(const GH1REC& gh1);
+// The layout that recognises the file by its first bytes, or null (a SEG-D record).
+const RecordLayout* FindFileLayout(const RecordFile& in);
 
 // The maker code of general header block 1 as a number (13 for Sercel).
 std::int64_t ManufacturerOf(const GH1REC& gh1);

@@ -149,6 +149,8 @@ std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file
                         std::string& error) {
     TraceGeometry& geometry = file.Traces;
     if (!PlanTraces(in, file, headers, position, sink, error, geometry)) return -1;
+    if (file.Layout().ReadsOwnTraces())
+        return file.Layout().ReadTraces(in, file, headers, options, sink, error) ? 0 : -1;
     TraceFetch fetch(in, file, headers, options, geometry);
     if (!fetch.Allocate()) {
         error = "Not enough memory for " + std::to_string(file.TraceCount) + " traces of " +

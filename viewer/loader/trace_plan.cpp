@@ -204,10 +204,16 @@ bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
 
 }  // namespace
 
+bool RecordLayout::PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
+                              std::int64_t position, LoadSink& sink, std::string& error,
+                              TraceGeometry& geometry) const {
+    return TracePlan(in, file, headers, sink, error).Run(position, geometry);
+}
+
 bool PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
                 std::int64_t position, LoadSink& sink, std::string& error,
                 TraceGeometry& geometry) {
-    return TracePlan(in, file, headers, sink, error).Run(position, geometry);
+    return file.Layout().PlanTraces(in, file, headers, position, sink, error, geometry);
 }
 
 }  // namespace varnel

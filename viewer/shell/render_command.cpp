@@ -203,7 +203,7 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand(
         "render", "Draw one page of a record as the viewer would and save it as an image");
     RenderOptions& o = *options;
-    cmd->add_option("FILE", o.Input, "SEG-D record")->required();
+    cmd->add_option("FILE", o.Input, "SEG-D or SEG-2 record")->required();
     cmd->add_option("-o,--output", o.Output, "image file: .png, .jpg, .bmp, .tif or .gif")
         ->required();
     cmd->add_option("--settings", o.SettingsFile, "start from this settings file (Varnel.def)");
