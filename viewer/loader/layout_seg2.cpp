@@ -164,9 +164,12 @@ bool Seg2Walk::Trace(std::int32_t k, std::int64_t pointer) {
     if (pointer < pointersEnd)
         return walk_.Reject(trace + "'s pointer gives byte " + Num(pointer) +
                             ", inside the file descriptor's first " + Num(pointersEnd) + " bytes");
-    if (pointer > size_ - kFixedBytes)
+    if (pointer >= size_)
         return walk_.Reject(trace + "'s pointer gives byte " + Num(pointer) +
                             ", past the file's end (it has " + Num(size_) + " bytes)");
+    const std::string inside = "inside trace " + Num(k) + "'s descriptor block";
+    if (pointer > size_ - kFixedBytes)
+        return walk_.Reject(FileEndsMessage(size_, inside, pointer + kFixedBytes));
     std::uint8_t fixed[kFixedBytes];
     in_.ReadAt(pointer, fixed, kFixedBytes);
     SEG2TRACEHEADERREC th;
@@ -184,8 +187,7 @@ bool Seg2Walk::Trace(std::int32_t k, std::int64_t pointer) {
         return walk_.Reject(trace + "'s descriptor block gives its size as " + Num(t.BlockBytes) +
                             " bytes, less than its fixed " + Num(kFixedBytes));
     if (t.BlockBytes > size_ - pointer)
-        return walk_.Reject(FileEndsMessage(size_, "inside " + trace + "'s descriptor block",
-                                            pointer + t.BlockBytes));
+        return walk_.Reject(FileEndsMessage(size_, inside, pointer + t.BlockBytes));
     const std::int64_t dataStart = pointer + t.BlockBytes;
     const std::int64_t need = SampleBytes(t.Format, samples);
     if (need > size_ || samples >= INT32_MAX)
