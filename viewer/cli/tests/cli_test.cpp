@@ -20,6 +20,7 @@
 #include "loader/loader.h"
 #include "recorders/io_system_two_record_fields.h"
 #include "recorders/sercel408_record_fields.h"
+#include "seg2writer/seg2_writer.h"
 #include "segd/segd_record_fields.h"
 #include "segdwriter/segd_writer.h"
 #include "segdwriter/synthetic_shot.h"
@@ -342,6 +343,77 @@ TEST(VarnelSamples, PrintsTheLoadedValues) {
         }
         EXPECT_EQ(s, 5001);
     }
+}
+
+// A SEG-2 record from the SEG-2 writer: info, headers and samples name what it holds.
+TEST(VarnelSeg2, InfoHeadersAndSamples) {
+    seg2writer::RecordPlan plan = seg2writer::SimplePlan(3, 6, 3);
+    plan.bigEndian = true;
+    for (auto& t : plan.traces) {
+        t.strings[1] = "SAMPLE_INTERVAL 0.002";
+        t.strings[2] = "DELAY 0.01";
+        t.strings.push_back("DESCALING_FACTOR 0.5");
+    }
+    plan.traces[2].strings[3] = "RECEIVER_LOCATION 30 5 -1";
+    const std::string path = testing::TempDir() + "/varnel_cli_shot.seg2";
+    seg2writer::WriteRecordFile(plan, path);
+
+    ProgramRun r = Varnel("info '" + path + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line : {
+             "Layout              2\n",
+             "Record              SEG-2 revision 0001, big-endian\n",
+             "Instrument          SEG2WRITER TEST\n",
+             "Format              3 20 Bit Floating Point\n",
+             "Sample interval     2 ms\n",
+             "Samples per trace   6\n",
+             "Record length       12 ms\n",
+             "Traces              3 (3 seismic, 0 auxiliary)\n",
+             "  trace             3: channel 3, delay 10 ms, descaling .5, receiver 30 5 -1, "
+             "source 0\n",
+         })
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    EXPECT_EQ(r.out.find("Receiver line"), std::string::npos) << r.out;
+
+    const json j = InfoJson(path);
+    EXPECT_EQ(j["layout"], 2);
+    EXPECT_EQ(j["format_code"], 3);
+    EXPECT_EQ(j["sample_interval_ms"], 2);
+    EXPECT_EQ(j["seg2"]["byte_order"], "big-endian");
+    EXPECT_EQ(j["seg2"]["traces"][2]["receiver_location"], "30 5 -1");
+    EXPECT_EQ(j["seg2"]["traces"][0]["descaling_factor"], 0.5);
+    EXPECT_EQ(j["seg2"]["traces"][0]["delay_ms"], 10);
+
+    r = Varnel("headers '" + path + "' --traces 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line :
+         {"File descriptor block (SEG2FILEHEADERREC)\n", "  BlockId                3A55\n",
+          "  Trace 2  byte ", "File descriptor strings (SEG2STRINGS)\n",
+          "  ACQUISITION_DATE  07/JAN/2025\n", "Trace 2 descriptor block (SEG2TRACEHEADERREC)\n",
+          "  SampleCount    6\n", "Trace 2 descriptor strings (SEG2STRINGS)\n",
+          "  DESCALING_FACTOR   0.5\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    EXPECT_EQ(r.out.find("Trace 1 descriptor"), std::string::npos);
+    r = Varnel("headers --json '" + path + "' --traces 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json h = json::parse(r.out);
+    EXPECT_EQ(h["records"].back()["label"], "Trace 1 descriptor strings");
+    EXPECT_EQ(h["records"].back()["fields"]["RECEIVER_LOCATION"], "10");
+
+    // Sample s of trace 2: -(201) on odd samples, times the descaling factor.
+    r = Varnel("samples '" + path + "' --trace 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "100\n-100.5\n101\n-101.5\n102\n-102.5\n");
+
+    // A cut or damaged record: one line saying why.
+    plan.truncateAt = seg2writer::MapRecord(plan).descriptors[1] + 3;
+    seg2writer::WriteRecordFile(plan, path);
+    r = Varnel("info '" + path + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "varnel: Cannot load file " + path +
+                         ": The file ends inside trace 2's descriptor block: it has " +
+                         std::to_string(*plan.truncateAt) + " bytes, " +
+                         std::to_string(*plan.truncateAt - 3 + 32) + " are needed\n");
 }
 
 TEST(VarnelProgram, FailuresGiveOneLineAndNonZeroStatus) {
