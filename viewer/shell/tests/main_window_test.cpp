@@ -21,6 +21,7 @@
 #include "fields/text_rules.h"
 #include "header_window.h"
 #include "rr_button.h"
+#include "seg2writer/seg2_writer.h"
 #include "segdwriter/hostile_records.h"
 #include "sub_dialogs.h"
 #include "window_fixture.h"
@@ -144,6 +145,25 @@ TEST_F(MainWindowTest, OpenLoadsTheChosenFileAndDrawsIt) {
     // The folder is remembered for the next open.
     OpenShot();
     EXPECT_EQ(prompts_.Asked.back().Folder.toStdString(), Shot().substr(0, Shot().rfind('/') + 1));
+}
+
+TEST_F(MainWindowTest, OpenShowsASeg2Record) {
+    const std::string path = folder_->Path("shot.seg2");
+    seg2writer::RecordPlan plan = seg2writer::SimplePlan(12, 300, 3, [](int t, int s) {
+        return 4000 * std::sin(0.2 * s) * std::exp(-0.01 * std::abs(s - 50 - 10 * t));
+    });
+    seg2writer::WriteRecordFile(plan, path);
+    prompts_.OpenAnswers.push_back(QString::fromStdString(path));
+    Command(ctl::Open);
+    ASSERT_TRUE(window_->File().FileLoaded);
+    EXPECT_TRUE(prompts_.Messages.empty()) << prompts_.Messages.front().toStdString();
+    EXPECT_EQ(Text(ctl::SampleRate), "1");
+    EXPECT_EQ(Text(ctl::RecordLength), "300");
+    EXPECT_EQ(Text(ctl::TotalTraces), "12");
+    EXPECT_EQ(Text(ctl::TotalSeis), "12");
+    EXPECT_EQ(Text(ctl::TotalAux), "0");
+    EXPECT_GT(Ink(), 0.02);
+    EXPECT_FALSE(window_->ControlAs<QComboBox>(ctl::Groups)->isVisible());
 }
 
 TEST_F(MainWindowTest, ChooserStartsInTheRememberedFolder) {

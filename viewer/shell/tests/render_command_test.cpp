@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "display/display_settings.h"
 #include "fields/tests/file_testing.h"
 #include "gui_app.h"
+#include "seg2writer/seg2_writer.h"
 #include "segdwriter/segd_writer.h"
 
 namespace varnel {
@@ -155,6 +157,51 @@ TEST_F(RenderCommand, BadInputFailsWithAMessage) {
     // One line: the reason is said once, on the "Cannot load file" line.
     EXPECT_EQ(err.str().rfind("varnel: Cannot load file " + o.Input + ": ", 0), 0u) << err.str();
     EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+}
+
+// SEG-2 records draw like SEG-D ones: a record from the SEG-2 writer (16-bit, big-endian,
+// no string terminators) and the two real records, when the shared data folder has them.
+TEST_F(RenderCommand, Seg2RecordsDrawAPage) {
+    seg2writer::RecordPlan plan = seg2writer::SimplePlan(24, 400, 1, [](int t, int s) {
+        const double dt = (s - 80.0 - 6.0 * t) / 1000.0;
+        return 9000 * std::exp(-dt * dt / 0.0002) * std::sin(2 * std::numbers::pi * 30 * dt);
+    });
+    plan.bigEndian = true;
+    plan.terminators = false;
+    seg2writer::WriteRecordFile(plan, Out("shot.seg2"));
+    std::vector<std::string> inputs = {Out("shot.seg2")};
+    const std::string shared = std::string(VARNEL_SHARED_DATA) + "/seg2/";
+    for (const char* name : {"ph5_15001.dat", "obspy_20130107_103041000.CET.3c.cont.0.seg2"}) {
+        if (fs::exists(shared + name))
+            inputs.push_back(shared + name);
+        else
+            std::cout << "[  SKIPPED ] real record " << shared + name << " is absent\n";
+    }
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        RenderOptions o = Options("seg2.png");
+        o.Input = input;
+        o.Fit = true;
+        std::ostringstream err;
+        ASSERT_EQ(RunRender(o, err), 0) << err.str();
+        EXPECT_TRUE(err.str().empty()) << err.str();
+        QImage img(QString::fromStdString(o.Output));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_GT(Ink(img), 0.01);
+        // The label rows above the traces carry the channel numbers (red) and the
+        // receiver locations (blue; the three-component record gives none: "-").
+        int red = 0, blue = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 60; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+                blue += c.blue() > 180 && c.red() < 80 && c.green() < 80;
+            }
+        EXPECT_GT(red, 5);
+        if (input.find("obspy") == std::string::npos) {
+            EXPECT_GT(blue, 5);
+        }
+    }
 }
 
 TEST_F(RenderCommand, AFullDiskFailsKeepingTheOldImage) {
