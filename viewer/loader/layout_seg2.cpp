@@ -411,6 +411,10 @@ class Seg2 final : public RecordLayout {
         if (const auto area = FindStringArea(block)) ShowStrings(label, block, *area, "", out);
     }
 
+    // SEG-2 records are short (engineering and refraction shots of a second or two), so a
+    // line every 100 ms, whatever the sample count.
+    float TimingLineMs(std::int32_t) const override { return 100.0f; }
+
     std::array<std::string_view, 3> LabelCaptions() const override {
         return {"Channel", "Receiver", "Source"};
     }
