@@ -19,6 +19,7 @@
     X(seg2_descriptors) /* SEG-2 keyword strings: any length, any separator */        \
     X(loader)           /* the whole-file loader and the trace sort */                \
     X(header_records)   /* the header walk of the header window and varnel headers */ \
+    X(seg2_loader)      /* the whole-file loader on SEG-2 records */                  \
     X(page_display)     /* the trace display on any settings, controls and samples */
 
 #define VARNEL_FUZZ_DECLARE(name)                              \

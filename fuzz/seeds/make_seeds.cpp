@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "seg2writer/seg2_writer.h"
 #include "segdwriter/segd_writer.h"
 #include "segdwriter/synthetic_shot.h"
 
@@ -193,6 +194,7 @@ void Seg2Seeds(const fs::path& dir) {
                           : static_cast<std::uint32_t>(u16(at) << 16 | u16(at + 2));
         };
         const std::string sign = little ? "1" : "-";
+        if (f.size() <= 256 * 1024) Seed("seg2_loader", name, f);
         Seed("seg2_headers", name + "_file",
              Join({Slice(f, 0, 14), Bytes(sign.begin(), sign.end())}));
         const std::size_t pointerBytes = static_cast<std::size_t>(u16(4));
@@ -212,6 +214,24 @@ void Seg2Seeds(const fs::path& dir) {
                  Join({{0x03, terminator}, Slice(f, at, blockBytes)}));
         }
     }
+}
+
+// Whole SEG-2 records from the SEG-2 writer for the SEG-2 loader: every format, both byte
+// orders, with and without terminators, traces of different lengths.
+void Seg2WriterSeeds() {
+    for (int format = 1; format <= 5; ++format)
+        for (bool big : {false, true})
+            for (bool terminators : {true, false}) {
+                seg2writer::RecordPlan plan = seg2writer::SimplePlan(5, 24, format);
+                plan.traces[4].samples.resize(13);
+                plan.traces[1].strings.push_back("DESCALING_FACTOR 0.25");
+                plan.bigEndian = big;
+                plan.terminators = terminators;
+                Seed("seg2_loader",
+                     "format" + std::to_string(format) + (big ? "_big" : "_little") +
+                         (terminators ? "" : "_bare"),
+                     seg2writer::ComposeRecord(plan));
+            }
 }
 
 // The real SEG-D records: whole (for the loader) and their first blocks.
@@ -244,6 +264,7 @@ int main(int argc, char** argv) {
         WriterSeeds();
         ConverterSeeds();
         DisplaySeeds();
+        Seg2WriterSeeds();
         if (argc > 2) {
             RealSegdSeeds(fs::path(argv[2]) / "segd");
             Seg2Seeds(fs::path(argv[2]) / "seg2");

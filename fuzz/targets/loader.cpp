@@ -50,7 +50,8 @@ void CheckRecord(const LoadedFile& f, std::size_t fileSize, bool meanRemoved) {
     FUZZ_CHECK(f.FileLoaded, "a loaded record without FileLoaded");
     FUZZ_CHECK(f.TraceCount >= 1 && f.SamplesPerTrace >= 1,
                std::to_string(f.TraceCount) + " traces of " + std::to_string(f.SamplesPerTrace));
-    FUZZ_CHECK(f.Layout().Number() == 0 || f.Layout().Number() == 1 || f.Layout().Number() == 77,
+    FUZZ_CHECK(f.Layout().Number() == 0 || f.Layout().Number() == 1 || f.Layout().Number() == 2 ||
+                   f.Layout().Number() == 77,
                "layout " + std::to_string(f.Layout().Number()));
     FUZZ_CHECK(std::isfinite(f.SampleInterval) && f.SampleInterval > 0, "no sample interval");
     FUZZ_CHECK(f.SeisTraceCount >= 0 && f.AuxTraceCount >= 0 &&
@@ -119,7 +120,9 @@ void CheckOne(const std::uint8_t* data, std::size_t size) {
                    "a rejected file without a one-line reason");
         return;
     }
-    const bool meanRemoved = options.RemoveMean && current.Layout().Number() == 0;
+    // The layouts whose traces carry receivers (SEG-D's common one, SEG-2) remove the mean.
+    const bool meanRemoved =
+        options.RemoveMean && (current.Layout().Number() == 0 || current.Layout().Number() == 2);
     CheckRecord(current, size, meanRemoved);
     FUZZ_CHECK(sink.progressTotal == current.TraceCount, "progress over the wrong total");
     FUZZ_CHECK(

@@ -307,8 +307,8 @@ bool Seg2Walk::Run() {
 
 // ---- The header window ----------------------------------------------------------------------
 
-// A descriptor block's strings, each as its keyword (the text up to the first blank) and
-// its value; a keyword met again is numbered ("NOTE 2"). What the chain cannot read, and
+// A descriptor block's strings (when it has any), each as its keyword (the text up to the
+// first blank) and its value; a keyword met again is numbered ("NOTE 2"). What the chain cannot read, and
 // anything but zeros after its end, is shown as bytes (offsets within `block`).
 void ShowStrings(const std::string& label, std::string_view block, Seg2StringArea area,
                  std::string_view terminator, std::vector<ShownRecord>& out) {
@@ -327,7 +327,7 @@ void ShowStrings(const std::string& label, std::string_view block, Seg2StringAre
         if (same > 0) name += " " + std::to_string(same + 1);
         r.Fields.push_back({std::move(name), std::move(value), {}});
     });
-    out.push_back(std::move(r));
+    if (!r.Fields.empty()) out.push_back(std::move(r));
     std::size_t rest = walk.end == ChainEnd::kEndMark ? walk.at + 2 : walk.at;
     rest = std::min(rest, block.size());
     const std::string_view tail = block.substr(rest);

@@ -252,11 +252,10 @@ TEST(Seg2Loader, HeaderRecordsShowDescriptorsAndTheirStrings) {
     EXPECT_EQ(strings[6].Value, "second");
 
     const auto first = h.TraceRecords(1);
-    ASSERT_EQ(first.size(), 3u);
-    EXPECT_TRUE(first[1].Fields.empty());
-    EXPECT_EQ(first[2].Type, varnel::kShownBytesType);
-    EXPECT_EQ(first[2].Offset, static_cast<std::int64_t>(firstString));
-    EXPECT_EQ(first[2].Bytes.at(0), 0x7F);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1].Type, varnel::kShownBytesType);
+    EXPECT_EQ(first[1].Offset, static_cast<std::int64_t>(firstString));
+    EXPECT_EQ(first[1].Bytes.at(0), 0x7F);
 }
 
 #define SKIP_WITHOUT(path)              \
