@@ -53,7 +53,8 @@ class RecordLayout {
     }
 
     // ---- The header walk (header_walk.h) -------------------------------------------------
-    // Reads everything after general header block 1 up to the first trace header. By
+    // Reads everything after general header block 1 up to the first trace header (a layout
+    // known by the file's first bytes: the whole header part, SEG-2's descriptors). By
     // default: block 2, the further general header blocks, the channel set descriptors and
     // the extended and external headers, their counts in block 1 or, when it says FF, in
     // block 2.
