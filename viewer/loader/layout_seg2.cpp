@@ -308,8 +308,8 @@ bool Seg2Walk::Run() {
 // ---- The header window ----------------------------------------------------------------------
 
 // A descriptor block's strings (when it has any), each as its keyword (the text up to the
-// first blank) and its value; a keyword met again is numbered ("NOTE 2"). What the chain cannot read, and
-// anything but zeros after its end, is shown as bytes (offsets within `block`).
+// first blank) and its value; a keyword met again is numbered ("NOTE 2"). What the chain cannot
+// read, and anything but zeros after its end, is shown as bytes (offsets within `block`).
 void ShowStrings(const std::string& label, std::string_view block, Seg2StringArea area,
                  std::string_view terminator, std::vector<ShownRecord>& out) {
     ShownRecord r{label + " strings", "SEG2STRINGS", {}, -1, {}};

@@ -1,11 +1,11 @@
 // The SEG-2 writer's bytes, read here by hand: what the loader's tests rely on.
+#include "seg2writer/seg2_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "seg2writer/seg2_writer.h"
 
 namespace seg2writer {
 namespace {
@@ -53,8 +53,8 @@ TEST(Seg2Writer, BlocksLieWhereThePointersSay) {
 // one's complement mantissas; a last group of fewer samples is cut after its own.
 TEST(Seg2Writer, PackedSamples) {
     const std::vector<uint8_t> b = EncodeSamples(3, {5, -5, 65536, -98304, 7}, true);
-    const std::vector<uint8_t> want = {0x22, 0x00, 0x00, 0x05, 0xFF, 0xFA, 0x40, 0x00,
-                                       0x9F, 0xFF, 0x00, 0x00, 0x00, 0x07};
+    const std::vector<uint8_t> want = {0x22, 0x00, 0x00, 0x05, 0xFF, 0xFA, 0x40,
+                                       0x00, 0x9F, 0xFF, 0x00, 0x00, 0x00, 0x07};
     EXPECT_EQ(b, want);
 }
 
