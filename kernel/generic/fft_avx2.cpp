@@ -7,56 +7,60 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
-#define KELVO_AVX2 __attribute__((target("avx2,fma")))
+// Everything below, the shared passes included, is AVX2/FMA code.
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+#include "fft_passes.h"
+#include "simd_avx2.h"
 
 namespace kelvo {
 namespace {
 
-KELVO_AVX2 inline __m256 Load(const float* p) { return _mm256_loadu_ps(p); }
-KELVO_AVX2 inline void Store(float* p, __m256 v) { _mm256_storeu_ps(p, v); }
+using P = Passes<avx2::Simd>;
 
-KELVO_AVX2 inline __m256 SignOdd() { return _mm256_setr_ps(0, -0.f, 0, -0.f, 0, -0.f, 0, -0.f); }
-KELVO_AVX2 inline __m256 SignEven() { return _mm256_setr_ps(-0.f, 0, -0.f, 0, -0.f, 0, -0.f, 0); }
+inline __m256 Load(const float* p) { return _mm256_loadu_ps(p); }
+inline void Store(float* p, __m256 v) { _mm256_storeu_ps(p, v); }
 
-// v times -i (forward) or +i (inverse).
+inline __m256 SignOdd() { return avx2::Simd::SignOdd(); }
+
 template <bool Inv>
-KELVO_AVX2 inline __m256 Rot(__m256 v) {
-    __m256 s = _mm256_permute_ps(v, 0xB1);
-    return _mm256_xor_ps(s, Inv ? SignEven() : SignOdd());
+inline __m256 Rot(__m256 v) {
+    return P::Rot<Inv>(v);
 }
 
-KELVO_AVX2 inline __m256 Conj(__m256 v) { return _mm256_xor_ps(v, SignOdd()); }
-
-// v times w (forward) or conj(w) (inverse), w's re and im given duplicated per lane.
-template <bool Inv>
-KELVO_AVX2 inline __m256 MulSplit(__m256 v, __m256 wr, __m256 wi) {
-    __m256 sw = _mm256_mul_ps(_mm256_permute_ps(v, 0xB1), wi);
-    return Inv ? _mm256_fmsubadd_ps(v, wr, sw) : _mm256_fmaddsub_ps(v, wr, sw);
-}
+inline __m256 Conj(__m256 v) { return _mm256_xor_ps(v, SignOdd()); }
 
 template <bool Inv>
-KELVO_AVX2 inline __m256 Mul(__m256 v, __m256 w) {
-    return MulSplit<Inv>(v, _mm256_moveldup_ps(w), _mm256_movehdup_ps(w));
+inline __m256 Mul(__m256 v, __m256 w) {
+    return P::Mul<Inv>(v, w);
 }
 
 // Reverses the order of the four complex values.
-KELVO_AVX2 inline __m256 Reverse(__m256 v) {
+inline __m256 Reverse(__m256 v) {
     return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), 0x1B));
 }
 
 template <bool Inv>
-KELVO_AVX2 inline void Butterfly(__m256 a, __m256 b, __m256 c, __m256 d, __m256& y0, __m256& y1,
-                                 __m256& y2, __m256& y3) {
-    __m256 t0 = _mm256_add_ps(a, c), t1 = _mm256_sub_ps(a, c);
-    __m256 t2 = _mm256_add_ps(b, d), t3 = Rot<Inv>(_mm256_sub_ps(b, d));
-    y0 = _mm256_add_ps(t0, t2);
-    y1 = _mm256_add_ps(t1, t3);
-    y2 = _mm256_sub_ps(t0, t2);
-    y3 = _mm256_sub_ps(t1, t3);
+inline void Butterfly(__m256 a, __m256 b, __m256 c, __m256 d, __m256& y0, __m256& y1, __m256& y2,
+                      __m256& y3) {
+    P::Butterfly<Inv>(a, b, c, d, y0, y1, y2, y3);
+}
+
+// 4x4 transpose of complex values: out[j] holds value j of in[0] ... in[3].
+inline void Transpose(__m256 y0, __m256 y1, __m256 y2, __m256 y3, __m256 out[4]) {
+    __m256d a0 = _mm256_unpacklo_pd(_mm256_castps_pd(y0), _mm256_castps_pd(y1));
+    __m256d a1 = _mm256_unpackhi_pd(_mm256_castps_pd(y0), _mm256_castps_pd(y1));
+    __m256d a2 = _mm256_unpacklo_pd(_mm256_castps_pd(y2), _mm256_castps_pd(y3));
+    __m256d a3 = _mm256_unpackhi_pd(_mm256_castps_pd(y2), _mm256_castps_pd(y3));
+    out[0] = _mm256_castpd_ps(_mm256_permute2f128_pd(a0, a2, 0x20));
+    out[1] = _mm256_castpd_ps(_mm256_permute2f128_pd(a1, a3, 0x20));
+    out[2] = _mm256_castpd_ps(_mm256_permute2f128_pd(a0, a2, 0x31));
+    out[3] = _mm256_castpd_ps(_mm256_permute2f128_pd(a1, a3, 0x31));
 }
 
 template <bool Inv>
-KELVO_AVX2 void FirstT(const float* x, float* y, const float* tw, std::size_t m) {
+void FirstT(const float* x, float* y, const float* tw, std::size_t m) {
     for (std::size_t p = 0; p < m; p += 4, tw += 24) {
         __m256 y0, y1, y2, y3;
         Butterfly<Inv>(Load(x + 2 * p), Load(x + 2 * (p + m)), Load(x + 2 * (p + 2 * m)),
@@ -65,112 +69,64 @@ KELVO_AVX2 void FirstT(const float* x, float* y, const float* tw, std::size_t m)
         y2 = Mul<Inv>(y2, Load(tw + 8));
         y3 = Mul<Inv>(y3, Load(tw + 16));
         // Output k of group p goes to 4p + k: a 4x4 transpose of complex values.
-        __m256d a0 = _mm256_unpacklo_pd(_mm256_castps_pd(y0), _mm256_castps_pd(y1));
-        __m256d a1 = _mm256_unpackhi_pd(_mm256_castps_pd(y0), _mm256_castps_pd(y1));
-        __m256d a2 = _mm256_unpacklo_pd(_mm256_castps_pd(y2), _mm256_castps_pd(y3));
-        __m256d a3 = _mm256_unpackhi_pd(_mm256_castps_pd(y2), _mm256_castps_pd(y3));
+        __m256 t[4];
+        Transpose(y0, y1, y2, y3, t);
         float* o = y + 8 * p;
-        Store(o, _mm256_castpd_ps(_mm256_permute2f128_pd(a0, a2, 0x20)));
-        Store(o + 8, _mm256_castpd_ps(_mm256_permute2f128_pd(a1, a3, 0x20)));
-        Store(o + 16, _mm256_castpd_ps(_mm256_permute2f128_pd(a0, a2, 0x31)));
-        Store(o + 24, _mm256_castpd_ps(_mm256_permute2f128_pd(a1, a3, 0x31)));
+        for (int k = 0; k < 4; ++k) Store(o + 8 * k, t[k]);
     }
 }
 
-KELVO_AVX2 void First(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
+void First(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
     if (inverse)
         FirstT<true>(x, y, tw, m);
     else
         FirstT<false>(x, y, tw, m);
 }
 
+void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+            std::size_t xs, bool inverse) {
+    if (s < 4) return GenericKernels().middle(x, y, tw, m, s, xs, inverse);
+    P::Middle(x, y, tw, m, s, xs, inverse);
+}
+
+template <int R>
+void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
+          bool inverse) {
+    constexpr int kBit = R == 2 ? 0 : R == 4 ? 1 : R == 8 ? 2 : 3;
+    if (run < 4) return GenericKernels().last[kBit](x, y, s, run, ys, inverse);
+    P::Last<R>(x, y, s, run, ys, inverse);
+}
+
+// The twiddle step of the blocked transforms (fft_engine.h), four by four values.
 template <bool Inv>
-KELVO_AVX2 void MiddleT(const float* x, float* y, const float* tw, std::size_t m, std::size_t s) {
-    const std::size_t f = 2 * s;  // floats per stride
-    for (std::size_t p = 0; p < m; ++p, tw += 6) {
-        const float* xa = x + f * p;
-        const float* xb = xa + f * m;
-        const float* xc = xb + f * m;
-        const float* xd = xc + f * m;
-        float* ya = y + f * 4 * p;
-        __m256 w1r = _mm256_broadcast_ss(tw), w1i = _mm256_broadcast_ss(tw + 1);
-        __m256 w2r = _mm256_broadcast_ss(tw + 2), w2i = _mm256_broadcast_ss(tw + 3);
-        __m256 w3r = _mm256_broadcast_ss(tw + 4), w3i = _mm256_broadcast_ss(tw + 5);
-        for (std::size_t q = 0; q < f; q += 8) {
-            __m256 y0, y1, y2, y3;
-            Butterfly<Inv>(Load(xa + q), Load(xb + q), Load(xc + q), Load(xd + q), y0, y1, y2, y3);
-            Store(ya + q, y0);
-            Store(ya + f + q, MulSplit<Inv>(y1, w1r, w1i));
-            Store(ya + 2 * f + q, MulSplit<Inv>(y2, w2r, w2i));
-            Store(ya + 3 * f + q, MulSplit<Inv>(y3, w3r, w3i));
+void TwistT(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
+            std::size_t len) {
+    for (std::size_t k = 0; k < len; k += 4) {
+        const __m256 w1 = Load(t1 + 2 * k);
+        for (std::size_t i = 0; i < run; i += 4) {
+            const float* b = buf + 2 * (i + run * k);
+            __m256 t[4];
+            Transpose(Load(b), Load(b + 2 * run), Load(b + 4 * run), Load(b + 6 * run), t);
+            for (std::size_t j = 0; j < 4; ++j) {
+                const std::size_t at = 2 * (k + len * (i + j));
+                Store(out + at, Mul<Inv>(t[j], Mul<false>(w1, Load(t2 + at))));
+            }
         }
     }
 }
 
-KELVO_AVX2 void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
-                       bool inverse) {
-    if (s < 4) return GenericKernels().middle(x, y, tw, m, s, inverse);
+void Twist(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
+           std::size_t len, bool inverse) {
+    if (run % 4 != 0 || len % 4 != 0)
+        return GenericKernels().twist(buf, out, t1, t2, run, len, inverse);
     if (inverse)
-        MiddleT<true>(x, y, tw, m, s);
+        TwistT<true>(buf, out, t1, t2, run, len);
     else
-        MiddleT<false>(x, y, tw, m, s);
-}
-
-template <bool Inv>
-KELVO_AVX2 void Last4T(const float* x, float* y, std::size_t s) {
-    const std::size_t f = 2 * s;
-    for (std::size_t q = 0; q < f; q += 8) {
-        __m256 y0, y1, y2, y3;
-        Butterfly<Inv>(Load(x + q), Load(x + f + q), Load(x + 2 * f + q), Load(x + 3 * f + q), y0,
-                       y1, y2, y3);
-        Store(y + q, y0);
-        Store(y + f + q, y1);
-        Store(y + 2 * f + q, y2);
-        Store(y + 3 * f + q, y3);
-    }
-}
-
-KELVO_AVX2 void Last4(const float* x, float* y, std::size_t s, bool inverse) {
-    if (s < 4) return GenericKernels().last4(x, y, s, inverse);
-    if (inverse)
-        Last4T<true>(x, y, s);
-    else
-        Last4T<false>(x, y, s);
-}
-
-// The 8-point DFT of p[0], p[f], ... p[7f], four transforms side by side.
-template <bool Inv>
-KELVO_AVX2 inline void Radix8(const float* p, std::size_t f, __m256 out[8]) {
-    const __m256 h = _mm256_set1_ps(0.70710678118654752f);
-    __m256 e0, e1, e2, e3, o0, o1, o2, o3;
-    Butterfly<Inv>(Load(p), Load(p + 2 * f), Load(p + 4 * f), Load(p + 6 * f), e0, e1, e2, e3);
-    Butterfly<Inv>(Load(p + f), Load(p + 3 * f), Load(p + 5 * f), Load(p + 7 * f), o0, o1, o2, o3);
-    // o1 (1 -+ i)/sqrt2 = (o1 + rot o1)/sqrt2; o2 rot; o3 (-1 -+ i)/sqrt2 = (rot o3 - o3)/sqrt2.
-    o1 = _mm256_mul_ps(h, _mm256_add_ps(o1, Rot<Inv>(o1)));
-    o2 = Rot<Inv>(o2);
-    o3 = _mm256_mul_ps(h, _mm256_sub_ps(Rot<Inv>(o3), o3));
-    out[0] = _mm256_add_ps(e0, o0);
-    out[1] = _mm256_add_ps(e1, o1);
-    out[2] = _mm256_add_ps(e2, o2);
-    out[3] = _mm256_add_ps(e3, o3);
-    out[4] = _mm256_sub_ps(e0, o0);
-    out[5] = _mm256_sub_ps(e1, o1);
-    out[6] = _mm256_sub_ps(e2, o2);
-    out[7] = _mm256_sub_ps(e3, o3);
-}
-
-template <bool Inv>
-KELVO_AVX2 void Last8T(const float* x, float* y, std::size_t s) {
-    const std::size_t f = 2 * s;
-    for (std::size_t q = 0; q < f; q += 8) {
-        __m256 o[8];
-        Radix8<Inv>(x + q, f, o);
-        for (int k = 0; k < 8; ++k) Store(y + k * f + q, o[k]);
-    }
+        TwistT<false>(buf, out, t1, t2, run, len);
 }
 
 // Complex values 0, 2, 1, 3 of v.
-KELVO_AVX2 inline __m256 Order0213(__m256 v) {
+inline __m256 Order0213(__m256 v) {
     return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), 0xD8));
 }
 
@@ -178,7 +134,7 @@ KELVO_AVX2 inline __m256 Order0213(__m256 v) {
 // 4-point transforms of the sums and of the turned differences side by side, interleaved
 // on output.
 template <bool Inv>
-KELVO_AVX2 inline void Dft8(__m256& a, __m256& b) {
+inline void Dft8(__m256& a, __m256& b) {
     const float h = 0.70710678118654752f;
     const __m256 w = _mm256_setr_ps(1, 0, h, -h, 0, -1, -h, -h);
     __m256 u = _mm256_add_ps(a, b), v = Mul<Inv>(_mm256_sub_ps(a, b), w);
@@ -192,7 +148,7 @@ KELVO_AVX2 inline void Dft8(__m256& a, __m256& b) {
 }
 
 template <bool Inv>
-KELVO_AVX2 void Dft8(const float* x, float* y) {
+void Dft8(const float* x, float* y) {
     __m256 a = Load(x), b = Load(x + 8);
     Dft8<Inv>(a, b);
     Store(y, a);
@@ -201,7 +157,7 @@ KELVO_AVX2 void Dft8(const float* x, float* y) {
 
 // The values 0, 7, 6, 5 (first) and 4, 3, 2, 1 (second) of the 8 in a and b: the partners
 // half-k of k = 0 ... 7 in the real transforms' split step.
-KELVO_AVX2 inline void Partners(__m256 a, __m256 b, __m256& first, __m256& second) {
+inline void Partners(__m256 a, __m256 b, __m256& first, __m256& second) {
     const __m256i order = _mm256_setr_epi32(0, 1, 6, 7, 4, 5, 2, 3);
     __m256 pa = _mm256_permutevar8x32_ps(a, order), pb = _mm256_permutevar8x32_ps(b, order);
     first = _mm256_blend_ps(pb, pa, 0x03);
@@ -210,7 +166,7 @@ KELVO_AVX2 inline void Partners(__m256 a, __m256 b, __m256& first, __m256& secon
 
 // The real transform of 16 points whole in registers (the split of fft_engine.cpp for
 // k = 0 ... 7 at once), so that no pass waits for the stores of the one before.
-KELVO_AVX2 void Real16(float* x, const float* roots) {
+void Real16(float* x, const float* roots) {
     const __m256 h = _mm256_set1_ps(0.5f);
     __m256 a = Load(x), b = Load(x + 8);
     Dft8<false>(a, b);
@@ -234,7 +190,7 @@ KELVO_AVX2 void Real16(float* x, const float* roots) {
 
 // The reverse: the 16 real values of the packed spectrum x (conjugated first when conj),
 // times scale, whole in registers.
-KELVO_AVX2 void Ccs16(float* x, const float* roots, bool conj, float scale) {
+void Ccs16(float* x, const float* roots, bool conj, float scale) {
     const float d = x[0], e = x[16];
     __m256 a = Load(x), b = Load(x + 8);
     if (conj) {
@@ -257,29 +213,17 @@ KELVO_AVX2 void Ccs16(float* x, const float* roots, bool conj, float scale) {
     Store(x + 8, _mm256_mul_ps(b, f));
 }
 
-KELVO_AVX2 void Last8(const float* x, float* y, std::size_t s, bool inverse) {
+// The 8-point transform alone stays in registers; longer last passes are the shared ones.
+void Last8(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
+           bool inverse) {
     if (s == 1) return inverse ? Dft8<true>(x, y) : Dft8<false>(x, y);
-    if (s < 4) return GenericKernels().last8(x, y, s, inverse);
-    if (inverse)
-        Last8T<true>(x, y, s);
-    else
-        Last8T<false>(x, y, s);
-}
-
-KELVO_AVX2 void Last2(const float* x, float* y, std::size_t s) {
-    if (s < 4) return GenericKernels().last2(x, y, s);
-    const std::size_t f = 2 * s;
-    for (std::size_t q = 0; q < f; q += 8) {
-        __m256 a = Load(x + q), b = Load(x + f + q);
-        Store(y + q, _mm256_add_ps(a, b));
-        Store(y + f + q, _mm256_sub_ps(a, b));
-    }
+    Last<8>(x, y, s, run, ys, inverse);
 }
 
 // The vector steps below take the pairs k ... k+3 and half-k-3 ... half-k; the last step
 // of a half that is a multiple of 8 holds the middle value half/2 in both vectors, and both
 // give it the same value.
-KELVO_AVX2 void Split(float* z, const float* roots, std::size_t half) {
+void Split(float* z, const float* roots, std::size_t half) {
     const __m256 h = _mm256_set1_ps(0.5f);
     std::size_t k = 1;
     for (; 2 * k + 6 <= half; k += 4) {
@@ -296,7 +240,7 @@ KELVO_AVX2 void Split(float* z, const float* roots, std::size_t half) {
     SplitFrom(z, roots, k, half);
 }
 
-KELVO_AVX2 void Unsplit(float* z, const float* roots, std::size_t half, float scale) {
+void Unsplit(float* z, const float* roots, std::size_t half, float scale) {
     const __m256 f = _mm256_set1_ps(scale);
     std::size_t k = 1;
     for (; 2 * k + 6 <= half; k += 4) {
@@ -313,7 +257,8 @@ KELVO_AVX2 void Unsplit(float* z, const float* roots, std::size_t half, float sc
     UnsplitFrom(z, roots, k, half, scale);
 }
 
-const PassKernels kAvx2 = {First, Middle, Last4, Last8, Last2, Split, Unsplit, Real16, Ccs16};
+const PassKernels kAvx2 = {First, Middle,  {Last<2>, Last<4>, Last8, Last<16>},
+                           Twist, Split, Unsplit, Real16, Ccs16};
 
 }  // namespace
 
@@ -324,6 +269,8 @@ const PassKernels* Avx2Kernels() {
 }
 
 }  // namespace kelvo
+
+#pragma GCC pop_options
 
 #else
 

@@ -22,17 +22,25 @@ Plan MakePlan(int order) {
     int rest = order;
     // Radix-8 middle passes measured no faster than radix-4 ones here: the eight twiddles
     // per group cost what the saved pass gains. Only the last pass, which has no
-    // twiddles, takes three bits for odd orders.
-    for (; rest > 3; rest -= 2) plan.radix[plan.count++] = 4;
+    // twiddles, takes three bits for odd orders and four for even ones (but 16 points,
+    // whose last pass would have stride 1).
+    const int lastBits = order > 4 && order % 2 == 0 ? 4 : (order % 2 == 1 ? 3 : 2);
+    for (; rest > lastBits; rest -= 2) plan.radix[plan.count++] = 4;
     plan.radix[plan.count++] = 1 << rest;
     return plan;
 }
 
 namespace {
 bool LaneLayout(std::size_t s, int radix, std::size_t m) { return s == 1 && radix == 4 && m >= 4; }
-}  // namespace
 
-std::size_t TwiddleFloats(int order) {
+bool Blocked(int order) { return order >= kBlockedFrom; }
+
+// The stage lengths of a blocked transform: 2^StageA(order) points down the columns, then
+// 2^(order - StageA(order)) along the rows.
+int StageA(int order) { return order / 2; }
+
+// Floats of the twiddles of the passes of a plain (unblocked) transform.
+std::size_t PassTwiddleFloats(int order) {
     const Plan plan = MakePlan(order);
     std::size_t total = 0, n = std::size_t{1} << order;
     for (int j = 0; j + 1 < plan.count; ++j) {
@@ -42,10 +50,10 @@ std::size_t TwiddleFloats(int order) {
     return total;
 }
 
-void BuildTwiddles(float* table, int order) {
+// The twiddles of the passes of a plain transform; lanes: the first pass runs at stride 1.
+float* BuildPassTwiddles(float* t, int order, bool lanes) {
     const Plan plan = MakePlan(order);
-    std::size_t n = std::size_t{1} << order, s = 1;
-    float* t = table;
+    std::size_t n = std::size_t{1} << order, s = lanes ? 1 : 4;
     for (int j = 0; j + 1 < plan.count; ++j) {
         const int r = plan.radix[j];
         const std::size_t m = n / r;
@@ -63,6 +71,52 @@ void BuildTwiddles(float* table, int order) {
         n /= r;
         s *= r;
     }
+    return t;
+}
+
+// e^{-2 pi i (a b)/n} for a < rows (a = step row), b < len, into t row after row.
+float* BuildProducts(float* t, std::size_t rows, std::size_t step, std::size_t len,
+                     std::size_t n) {
+    for (std::size_t a = 0; a < rows; ++a)
+        for (std::size_t b = 0; b < len; ++b, t += 2) {
+            double c, si;
+            UnitRoot(static_cast<std::uint64_t>(a * step) * b, n, c, si);
+            t[0] = static_cast<float>(c);
+            t[1] = static_cast<float>(-si);
+        }
+    return t;
+}
+
+}  // namespace
+
+// A blocked transform's table: the passes of its two stages, then the twiddles between
+// them as products t1 t2 (see BlockedTransform).
+std::size_t TwiddleFloats(int order) {
+    if (!Blocked(order)) return PassTwiddleFloats(order);
+    const int a = StageA(order);
+    const std::size_t n = std::size_t{1} << order, len = std::size_t{1} << a;
+    return PassTwiddleFloats(a) + PassTwiddleFloats(order - a) + 2 * (n / kRun + kRun * len);
+}
+
+void BuildTwiddles(float* table, int order) {
+    if (!Blocked(order)) {
+        BuildPassTwiddles(table, order, true);
+        return;
+    }
+    const int a = StageA(order);
+    const std::size_t n = std::size_t{1} << order, len = std::size_t{1} << a;
+    float* t = BuildPassTwiddles(table, a, false);
+    t = BuildPassTwiddles(t, order - a, false);
+    t = BuildProducts(t, (n / len) / kRun, kRun, len, n);
+    BuildProducts(t, kRun, 1, len, n);
+}
+
+std::size_t WorkValues(int order) {
+    if (order < 3) return 0;
+    const std::size_t n = std::size_t{1} << order;
+    if (!Blocked(order)) return n;
+    // Two block buffers for the longer stage besides the transform's own.
+    return n + 2 * kRun * (std::size_t{1} << (order - StageA(order)));
 }
 
 namespace {
@@ -97,7 +151,8 @@ inline void Twiddle(float* v, const float* w) {
 }
 
 template <bool Inv>
-void GenericPass(const float* x, float* y, const float* tw, std::size_t m, std::size_t s) {
+void GenericPass(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                 std::size_t xs) {
     bool lane = LaneLayout(s, 4, m);
     for (std::size_t p = 0; p < m; ++p) {
         const float* w1 = lane ? tw + (p / 4) * 24 + (p % 4) * 2 : tw + p * 6;
@@ -105,8 +160,8 @@ void GenericPass(const float* x, float* y, const float* tw, std::size_t m, std::
         const float* w3 = lane ? w1 + 16 : w1 + 4;
         for (std::size_t q = 0; q < s; ++q) {
             float o[8];
-            Radix4<Inv>(x + 2 * (q + s * p), x + 2 * (q + s * (p + m)),
-                        x + 2 * (q + s * (p + 2 * m)), x + 2 * (q + s * (p + 3 * m)), o);
+            Radix4<Inv>(x + 2 * (q + xs * p), x + 2 * (q + xs * (p + m)),
+                        x + 2 * (q + xs * (p + 2 * m)), x + 2 * (q + xs * (p + 3 * m)), o);
             Twiddle<Inv>(o + 2, w1);
             Twiddle<Inv>(o + 4, w2);
             Twiddle<Inv>(o + 6, w3);
@@ -120,36 +175,17 @@ void GenericPass(const float* x, float* y, const float* tw, std::size_t m, std::
 
 void GenericFirst(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
     if (inverse)
-        GenericPass<true>(x, y, tw, m, 1);
+        GenericPass<true>(x, y, tw, m, 1, 1);
     else
-        GenericPass<false>(x, y, tw, m, 1);
+        GenericPass<false>(x, y, tw, m, 1, 1);
 }
 
 void GenericMiddle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
-                   bool inverse) {
+                   std::size_t xs, bool inverse) {
     if (inverse)
-        GenericPass<true>(x, y, tw, m, s);
+        GenericPass<true>(x, y, tw, m, s, xs);
     else
-        GenericPass<false>(x, y, tw, m, s);
-}
-
-template <bool Inv>
-void GenericLast4T(const float* x, float* y, std::size_t s) {
-    for (std::size_t q = 0; q < s; ++q) {
-        float o[8];
-        Radix4<Inv>(x + 2 * q, x + 2 * (q + s), x + 2 * (q + 2 * s), x + 2 * (q + 3 * s), o);
-        for (int k = 0; k < 4; ++k) {
-            y[2 * (q + s * k)] = o[2 * k];
-            y[2 * (q + s * k) + 1] = o[2 * k + 1];
-        }
-    }
-}
-
-void GenericLast4(const float* x, float* y, std::size_t s, bool inverse) {
-    if (inverse)
-        GenericLast4T<true>(x, y, s);
-    else
-        GenericLast4T<false>(x, y, s);
+        GenericPass<false>(x, y, tw, m, s, xs);
 }
 
 // The 8-point DFT of p[0], p[f], ... p[7f] into out (8 complex values).
@@ -178,31 +214,86 @@ inline void Radix8(const float* p, std::size_t f, float out[16]) {
     }
 }
 
+// The 16-point DFT of p[0], p[f], ... p[15f]: 4-point DFTs over l = j + 4i, outputs k1
+// times w^{j k1} (w = e^{-2 pi i/16}), then 4-point DFTs over j into X[k1 + 4 k2].
 template <bool Inv>
-void GenericLast8T(const float* x, float* y, std::size_t s) {
-    for (std::size_t q = 0; q < s; ++q) {
-        float o[16];
-        Radix8<Inv>(x + 2 * q, 2 * s, o);
-        for (int k = 0; k < 8; ++k) {
-            y[2 * (q + s * k)] = o[2 * k];
-            y[2 * (q + s * k) + 1] = o[2 * k + 1];
+inline void Radix16(const float* p, std::size_t f, float out[32]) {
+    const float c = 0.92387953251128674f, s = 0.38268343236508977f;
+    const float h = 0.70710678118654752f;
+    // w^e for e = 0 ... 9.
+    static const float kW[10][2] = {{1, 0},   {c, -s},  {h, -h},  {s, -c},  {0, -1},
+                                    {-s, -c}, {-h, -h}, {-c, -s}, {-1, 0},  {-c, s}};
+    float a[32];
+    for (int j = 0; j < 4; ++j)
+        Radix4<Inv>(p + f * j, p + f * (j + 4), p + f * (j + 8), p + f * (j + 12), a + 8 * j);
+    for (int j = 1; j < 4; ++j)
+        for (int k1 = 1; k1 < 4; ++k1) Twiddle<Inv>(a + 2 * (4 * j + k1), kW[j * k1]);
+    for (int k1 = 0; k1 < 4; ++k1) {
+        float o[8];
+        Radix4<Inv>(a + 2 * k1, a + 2 * (4 + k1), a + 2 * (8 + k1), a + 2 * (12 + k1), o);
+        for (int k2 = 0; k2 < 4; ++k2) {
+            out[2 * (k1 + 4 * k2)] = o[2 * k2];
+            out[2 * (k1 + 4 * k2) + 1] = o[2 * k2 + 1];
         }
     }
 }
 
-void GenericLast8(const float* x, float* y, std::size_t s, bool inverse) {
-    if (inverse)
-        GenericLast8T<true>(x, y, s);
-    else
-        GenericLast8T<false>(x, y, s);
+template <int R, bool Inv>
+void GenericLastT(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys) {
+    const std::size_t fy = ys * (s / run);
+    for (std::size_t q = 0; q < s; ++q) {
+        float o[2 * R];
+        const float* p = x + 2 * q;
+        if constexpr (R == 2) {
+            for (int c = 0; c < 2; ++c) {
+                o[c] = p[c] + p[2 * s + c];
+                o[2 + c] = p[c] - p[2 * s + c];
+            }
+        } else if constexpr (R == 4) {
+            Radix4<Inv>(p, p + 2 * s, p + 4 * s, p + 6 * s, o);
+        } else if constexpr (R == 8) {
+            Radix8<Inv>(p, 2 * s, o);
+        } else {
+            Radix16<Inv>(p, 2 * s, o);
+        }
+        float* out = y + 2 * (q % run + ys * (q / run));
+        for (int k = 0; k < R; ++k) {
+            out[2 * fy * k] = o[2 * k];
+            out[2 * fy * k + 1] = o[2 * k + 1];
+        }
+    }
 }
 
-void GenericLast2(const float* x, float* y, std::size_t s) {
-    for (std::size_t q = 0; q < 2 * s; ++q) {
-        float a = x[q], b = x[q + 2 * s];
-        y[q] = a + b;
-        y[q + 2 * s] = a - b;
-    }
+template <int R>
+void GenericLast(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
+                 bool inverse) {
+    if (inverse)
+        GenericLastT<R, true>(x, y, s, run, ys);
+    else
+        GenericLastT<R, false>(x, y, s, run, ys);
+}
+
+template <bool Inv>
+void GenericTwistT(const float* buf, float* out, const float* t1, const float* t2,
+                   std::size_t run, std::size_t len) {
+    for (std::size_t i = 0; i < run; ++i)
+        for (std::size_t k = 0; k < len; ++k) {
+            const float* u = t2 + 2 * (len * i + k);
+            float w[2] = {t1[2 * k] * u[0] - t1[2 * k + 1] * u[1],
+                          t1[2 * k] * u[1] + t1[2 * k + 1] * u[0]};
+            float v[2] = {buf[2 * (i + run * k)], buf[2 * (i + run * k) + 1]};
+            Twiddle<Inv>(v, w);
+            out[2 * (k + len * i)] = v[0];
+            out[2 * (k + len * i) + 1] = v[1];
+        }
+}
+
+void GenericTwist(const float* buf, float* out, const float* t1, const float* t2,
+                  std::size_t run, std::size_t len, bool inverse) {
+    if (inverse)
+        GenericTwistT<true>(buf, out, t1, t2, run, len);
+    else
+        GenericTwistT<false>(buf, out, t1, t2, run, len);
 }
 
 // The real transform of N points runs a complex one over z[n] = x[2n] + i x[2n+1],
@@ -251,9 +342,15 @@ void GenericUnsplit(float* z, const float* roots, std::size_t half, float scale)
     UnsplitFrom(z, roots, 1, half, scale);
 }
 
-const PassKernels kGeneric = {GenericFirst,   GenericMiddle, GenericLast4,
-                              GenericLast8,   GenericLast2,  GenericSplit,
-                              GenericUnsplit, nullptr,       nullptr};
+const PassKernels kGeneric = {
+    GenericFirst,
+    GenericMiddle,
+    {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
+    GenericTwist,
+    GenericSplit,
+    GenericUnsplit,
+    nullptr,
+    nullptr};
 
 const PassKernels* ChooseKernels() {
     if (const PassKernels* avx512 = Avx512Kernels()) return avx512;
@@ -283,8 +380,61 @@ const PassKernels& ActiveKernels() {
 
 void UseKernels(const PassKernels& kernels) { g_override = &kernels; }
 
+namespace {
+
+int Log2(int r) { return r == 2 ? 0 : r == 4 ? 1 : r == 8 ? 2 : 3; }
+
+// run interleaved transforms of 2^order points, value j of column i at x[i + xs j], into
+// y[i + ys j]; a and b hold run 2^order complex values each, the passes ping-pong between
+// them. The plain passes of the order with their twiddles tw, from stride run on.
+void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::size_t ys,
+           const float* tw, int order, float* a, float* b, bool inverse) {
+    const Plan plan = MakePlan(order);
+    std::size_t s = kRun, n = std::size_t{1} << order, rows = xs;
+    const float* src = x;
+    float* dst = a;
+    for (int j = 0; j + 1 < plan.count; ++j) {
+        const int r = plan.radix[j];
+        const std::size_t m = n / r;
+        k.middle(src, dst, tw, m, s, rows, inverse);
+        tw += 2 * (r - 1) * m;
+        src = dst;
+        dst = (dst == a) ? b : a;
+        s *= r;
+        n /= r;
+        rows = s;
+    }
+    k.last[Log2(plan.radix[plan.count - 1])](src, y, s, kRun, ys, inverse);
+}
+
+// N = S L points as L columns of S (x[c + L t]): the S-point transforms of the columns,
+// kRun columns at a time, each value k1 of column c times e^{-2 pi i c k1/N} and stored
+// row-wise at work[k1 + S c]; then the L-point transforms of those kRun rows at a time,
+// value k2 of row k1 to x[k1 + S k2]. Every pass of a block stays in the second-level
+// cache; the whole transform is swept only twice.
+void BlockedTransform(const PassKernels& k, float* x, float* work, const float* tables, int order,
+                      bool inverse) {
+    const int a = StageA(order), b = order - a;
+    const std::size_t S = std::size_t{1} << a, L = std::size_t{1} << b;
+    const float* twA = tables;
+    const float* twB = twA + PassTwiddleFloats(a);
+    const float* t1 = twB + PassTwiddleFloats(b);
+    const float* t2 = t1 + 2 * (L / kRun) * S;
+    float* bufA = work + (std::size_t{2} << order);
+    float* bufB = bufA + 2 * kRun * L;
+    for (std::size_t c0 = 0; c0 < L; c0 += kRun) {
+        Batch(k, x + 2 * c0, L, bufA, kRun, twA, a, bufA, bufB, inverse);
+        k.twist(bufA, work + 2 * S * c0, t1 + 2 * S * (c0 / kRun), t2, kRun, S, inverse);
+    }
+    for (std::size_t q0 = 0; q0 < S; q0 += kRun)
+        Batch(k, work + 2 * q0, S, x + 2 * q0, S, twB, b, bufA, bufB, inverse);
+}
+
+}  // namespace
+
 void ComplexTransform(float* x, float* work, const float* twiddles, int order, bool inverse) {
     const PassKernels& k = ActiveKernels();
+    if (Blocked(order)) return BlockedTransform(k, x, work, twiddles, order, inverse);
     const Plan plan = MakePlan(order);
     if (plan.count == 0) return;
     // The passes ping-pong between x and work; the last one works in place when the ones
@@ -299,24 +449,14 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
         if (LaneLayout(s, r, m))
             k.first(src, dst, tw, m, inverse);
         else
-            k.middle(src, dst, tw, m, s, inverse);
+            k.middle(src, dst, tw, m, s, s, inverse);
         tw += 2 * (r - 1) * m;
         src = dst;
         dst = (dst == x) ? work : x;
         s *= r;
         n /= r;
     }
-    switch (plan.radix[plan.count - 1]) {
-        case 2:
-            k.last2(src, x, s);
-            break;
-        case 4:
-            k.last4(src, x, s, inverse);
-            break;
-        default:
-            k.last8(src, x, s, inverse);
-            break;
-    }
+    k.last[Log2(plan.radix[plan.count - 1])](src, x, s, s, s, inverse);
 }
 
 }  // namespace kelvo

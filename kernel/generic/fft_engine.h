@@ -1,5 +1,6 @@
 // The complex transform engine: self-sorting radix-4 passes (the last one radix 8 for odd
-// orders) that ping-pong between the data and a work buffer, natural order in and out.
+// orders, 16 for even ones) that ping-pong between the data and a work buffer, natural order
+// in and out; long transforms run in blocks that stay in cache.
 #pragma once
 
 #include <cstddef>
@@ -13,26 +14,42 @@ struct Plan {
 };
 Plan MakePlan(int order);
 
+// Transforms from this order up run blocked (see fft_engine.cpp): their passes work on
+// blocks of kRun columns that stay in the second-level cache.
+constexpr int kBlockedFrom = 17;
+constexpr std::size_t kRun = 8;
+
 // Floats in the twiddle table of an order, and its builder.
 std::size_t TwiddleFloats(int order);
 void BuildTwiddles(float* table, int order);
 
+// Complex values of work buffer that a transform of the order needs.
+std::size_t WorkValues(int order);
+
 // Transforms x (2^order interleaved complex floats) in place, unscaled; work holds
-// 2^order complex floats. inverse selects the exponent sign +.
+// WorkValues(order) complex floats. inverse selects the exponent sign +.
 void ComplexTransform(float* x, float* work, const float* twiddles, int order, bool inverse);
 
-// The passes a transform is built from, one set per instruction set.
+// The passes a transform is built from, one set per instruction set. A column q of a pass
+// at stride s is the run of values q, q + s, q + 2s ... (see fft_engine.cpp).
 struct PassKernels {
     // First pass of a long transform (stride 1, m >= 4): reads x, writes y.
     void (*first)(const float* x, float* y, const float* tw, std::size_t m, bool inverse);
-    // A radix-4 pass with twiddles at stride s (vector passes need s >= 4).
+    // A radix-4 pass with twiddles at stride s (vector passes need s >= 4), reading the rows
+    // of x at stride xs >= s (xs = s but in the first pass of a block).
     void (*middle)(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
-                   bool inverse);
-    // The last pass: radix-4 or radix-8 at stride s, without twiddles; x may equal y.
-    // Radix-2 serves the transform of two points.
-    void (*last4)(const float* x, float* y, std::size_t s, bool inverse);
-    void (*last8)(const float* x, float* y, std::size_t s, bool inverse);
-    void (*last2)(const float* x, float* y, std::size_t s);
+                   std::size_t xs, bool inverse);
+    // The last passes: radix 2, 4, 8 and 16 at stride s, without twiddles. Output k of
+    // column q goes to y[q % run + ys (q / run) + ys (s / run) k]; with run = ys = s that is
+    // q + s k, and x may equal y.
+    using LastPass = void (*)(const float* x, float* y, std::size_t s, std::size_t run,
+                              std::size_t ys, bool inverse);
+    LastPass last[4];  // indexed by log2(radix) - 1
+    // The twiddle step of the blocked transforms, which also turns rows into columns:
+    // out[k + len i] = buf[i + run k] t1[k] t2[len i + k] (conjugated twiddles for the
+    // inverse), i < run, k < len.
+    void (*twist)(const float* buf, float* out, const float* t1, const float* t2,
+                  std::size_t run, std::size_t len, bool inverse);
     // Real-transform split and its reverse (see fft_engine.cpp), over the pairs k, N/2-k.
     void (*split)(float* z, const float* roots, std::size_t half);
     // unsplit also multiplies by scale (the inverse's 1/N, saving a sweep of its own).

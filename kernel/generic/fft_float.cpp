@@ -68,7 +68,7 @@ void BitReverse(VlkComplex* v, void* table) {
 }
 
 // Work values the passes of a complex transform of the order need (0: none).
-std::size_t WorkFor(int order) { return order >= 3 ? std::size_t{1} << order : 0; }
+std::size_t WorkFor(int order) { return WorkValues(order); }
 
 bool Acquire(const char* function, VlkThreadContext& ctx, const TableNeed* needs, int count,
              void** out, std::size_t work, void** workOut) {

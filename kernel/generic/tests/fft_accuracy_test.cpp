@@ -141,6 +141,39 @@ TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
     }
 }
 
+// The blocked transforms (from kelvo::kBlockedFrom on), with stages of equal and of
+// unequal length, complex both ways and within a real transform; a sample of bins, since
+// each direct bin costs N operations.
+TEST_P(FftAccuracy, BlockedOrdersMatchDirectDft) {
+    for (int order : {kelvo::kBlockedFrom, kelvo::kBlockedFrom + 1}) {
+        const std::size_t n = std::size_t{1} << order;
+        DirectDft dft(n);
+        std::vector<std::size_t> bins = {0, 1, 2, 3, n / 2 - 1, n / 2, n / 2 + 1, n - 1};
+        for (std::size_t k = 0; k < 24; ++k) bins.push_back((k * 2654435761u) % n);
+        for (int flags : {VLK_FORWARD, VLK_INVERSE}) {
+            auto data = RandomFloats(2 * n, 51 + order);
+            std::vector<Cd> in(n);
+            for (std::size_t i = 0; i < n; ++i) in[i] = Cd(data[2 * i], data[2 * i + 1]);
+            vlkcFft(reinterpret_cast<VlkComplex*>(data.data()), order, flags);
+            ErrorMeter m;
+            const int sign = flags == VLK_FORWARD ? -1 : 1;
+            const double f = flags == VLK_INVERSE ? 1.0 / static_cast<double>(n) : 1.0;
+            for (auto k : bins) m.Add(Cd(data[2 * k], data[2 * k + 1]), dft.Bin(in, k, sign) * f);
+            EXPECT_LT(m.Relative(), Bound(order))
+                << "vlkcFft flags " << flags << " order " << order;
+        }
+        const int real = order + 1;  // runs a complex transform of the order
+        const std::size_t rn = std::size_t{1} << real;
+        DirectDft rdft(rn);
+        auto data = RandomFloats(rn + 2, 67 + real);
+        std::vector<Cd> in(data.begin(), data.begin() + rn);
+        vlksRealFft(data.data(), real, VLK_FORWARD);
+        ErrorMeter m;
+        for (auto k : bins) m.Add(Cd(data[2 * k], data[2 * k + 1]), rdft.Bin(in, k, -1));
+        EXPECT_LT(m.Relative(), Bound(real)) << "vlksRealFft order " << real;
+    }
+}
+
 std::string SetName(const ::testing::TestParamInfo<int>& info) {
     static const char* const kNames[] = {"Generic", "Vector", "Avx512"};
     return kNames[info.param];
