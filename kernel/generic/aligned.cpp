@@ -7,7 +7,7 @@
 namespace kelvo {
 
 namespace {
-constexpr std::size_t kAlign = 32;
+constexpr std::size_t kAlign = 64;
 // Room for the raw address before the aligned block.
 constexpr std::size_t kHeader = sizeof(void*);
 AllocFailFilter g_failFilter = nullptr;

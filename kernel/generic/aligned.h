@@ -1,11 +1,11 @@
-// 32-byte aligned blocks for the kernel's tables and scratch buffers.
+// Cache-line (64-byte) aligned blocks for the kernel's tables and scratch buffers.
 #pragma once
 
 #include <cstddef>
 
 namespace kelvo {
 
-// A block of at least len bytes starting on a 32-byte boundary, or null when the memory
+// A block of at least len bytes starting on a 64-byte boundary, or null when the memory
 // cannot be had. The raw allocation's address is kept just before the returned address.
 void* AlignedAlloc(std::size_t len);
 

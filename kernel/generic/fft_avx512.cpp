@@ -37,7 +37,7 @@ inline bool Wide(const float* x, const float* y, std::size_t s, std::size_t run,
 
 void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
             std::size_t xs, bool inverse) {
-    if (!Wide(x, y, s, s, 4 * m * xs)) return g_avx2->middle(x, y, tw, m, s, xs, inverse);
+    if (!Wide(x, y, s, s, 4 * m * s)) return g_avx2->middle(x, y, tw, m, s, xs, inverse);
     P::Middle(x, y, tw, m, s, xs, inverse);
 }
 

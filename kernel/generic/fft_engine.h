@@ -16,8 +16,8 @@ Plan MakePlan(int order);
 
 // Transforms from this order up run blocked (see fft_engine.cpp): their passes work on
 // blocks of kRun columns that stay in the second-level cache.
-constexpr int kBlockedFrom = 17;
-constexpr std::size_t kRun = 8;
+constexpr int kBlockedFrom = 13;
+constexpr std::size_t kRun = 16;
 
 // Floats in the twiddle table of an order, and its builder.
 std::size_t TwiddleFloats(int order);

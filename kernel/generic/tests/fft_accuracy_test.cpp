@@ -141,11 +141,12 @@ TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
     }
 }
 
-// The blocked transforms (from kelvo::kBlockedFrom on), with stages of equal and of
-// unequal length, complex both ways and within a real transform; a sample of bins, since
-// each direct bin costs N operations.
-TEST_P(FftAccuracy, BlockedOrdersMatchDirectDft) {
-    for (int order : {kelvo::kBlockedFrom, kelvo::kBlockedFrom + 1}) {
+// Orders past kMaxOrder, whose transforms run blocked (fft_engine.h) with stages of unequal
+// and of equal length: complex both ways and within a real transform, on a sample of bins
+// since each direct bin costs N operations.
+TEST_P(FftAccuracy, LongOrdersMatchDirectDft) {
+    static_assert(kelvo::kBlockedFrom <= kMaxOrder + 1);
+    for (int order : {kMaxOrder + 1, kMaxOrder + 2}) {
         const std::size_t n = std::size_t{1} << order;
         DirectDft dft(n);
         std::vector<std::size_t> bins = {0, 1, 2, 3, n / 2 - 1, n / 2, n / 2 + 1, n - 1};
