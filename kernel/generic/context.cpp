@@ -10,13 +10,13 @@
 
 namespace kelvo {
 
+constinit thread_local VlkThreadContext* t_ctx = nullptr;
+
 namespace {
 
-// The context pointer is a plain thread-local value, so that every call reads it without
-// the initialisation check of a thread-local object; the owner, which frees the context
-// and everything cached in it when the thread ends, is touched only when one is created.
-thread_local VlkThreadContext* t_ctx = nullptr;
-
+// The owner frees the context and everything cached in it when the thread ends; it is
+// touched only when a context is created, so that every call reads the plain pointer t_ctx
+// without the initialisation check of a thread-local object.
 struct ContextOwner {
     bool armed = false;
     ~ContextOwner() {
@@ -43,10 +43,8 @@ void DefaultErrorHandler(int32_t status, const char* function, const char* condi
     _exit(1);
 }
 
-VlkThreadContext* ExistingContext() { return t_ctx; }
-
-VlkThreadContext& Context() {
-    if (t_ctx == nullptr) [[unlikely]] {
+VlkThreadContext& NewContext() {
+    if (t_ctx == nullptr) {
         auto* ctx = static_cast<VlkThreadContext*>(std::calloc(1, sizeof(VlkThreadContext)));
         if (ctx == nullptr) {
             std::fputs("Problem to allocate memory for TLS VLK context.\n", stderr);

@@ -37,12 +37,23 @@ struct VlkThreadContext {
     ScratchSlot scratch[kScratchSlots];
 };
 
+// The calling thread's context pointer (null until its first use); read inline, so that
+// a transform's entry costs no call for it.
+extern constinit thread_local VlkThreadContext* t_ctx;
+
+// Creates the calling thread's context; see Context.
+VlkThreadContext& NewContext();
+
 // The calling thread's context, created on first use. When the memory cannot be had the
 // process ends with a message.
-VlkThreadContext& Context();
+inline VlkThreadContext& Context() {
+    if (t_ctx != nullptr) [[likely]]
+        return *t_ctx;
+    return NewContext();
+}
 
 // The calling thread's context if it has one (tests, and the reporting path).
-VlkThreadContext* ExistingContext();
+inline VlkThreadContext* ExistingContext() { return t_ctx; }
 
 // The handler every new context starts with: ends the process with exit code 1.
 void DefaultErrorHandler(int32_t status, const char* function, const char* condition,
@@ -69,6 +80,21 @@ struct TableNeed {
     TableKind kind;
     int order;
 };
+
+// The needed tables and work buffer when the thread has them all already (every call
+// after the first), read without a call; false when one must be built (AcquireTables).
+inline bool CachedTables(const VlkThreadContext& ctx, const TableNeed* needs, int count,
+                         void** out, std::size_t work, void** workOut) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = ctx.tables[needs[i].kind][needs[i].order];
+        if (out[i] == nullptr) return false;
+    }
+    if (work == 0) return true;
+    const ScratchSlot& slot = ctx.scratch[kFloatScratch];
+    if (slot.block == nullptr || slot.capacity < work) return false;
+    *workOut = slot.block;
+    return true;
+}
 
 // Fetches every needed table (and, when work > 0, float scratch for work complex values).
 // On failure releases every cached table of the thread and tries once more; false when

@@ -358,6 +358,9 @@ const PassKernels* ChooseKernels() {
     return avx2 != nullptr ? avx2 : &kGeneric;
 }
 
+// Chosen when the library is loaded, so that no call checks a local static's guard.
+const PassKernels* const g_chosen = ChooseKernels();
+
 // Set only by tests that run the generic passes on a processor with AVX2.
 const PassKernels* g_override = nullptr;
 
@@ -373,10 +376,7 @@ void UnsplitFrom(float* z, const float* roots, std::size_t from, std::size_t hal
 
 const PassKernels& GenericKernels() { return kGeneric; }
 
-const PassKernels& ActiveKernels() {
-    static const PassKernels* chosen = ChooseKernels();
-    return g_override != nullptr ? *g_override : *chosen;
-}
+const PassKernels& ActiveKernels() { return g_override != nullptr ? *g_override : *g_chosen; }
 
 void UseKernels(const PassKernels& kernels) { g_override = &kernels; }
 

@@ -72,6 +72,8 @@ std::size_t WorkFor(int order) { return WorkValues(order); }
 
 bool Acquire(const char* function, VlkThreadContext& ctx, const TableNeed* needs, int count,
              void** out, std::size_t work, void** workOut) {
+    if (CachedTables(ctx, needs, count, out, work, workOut)) [[likely]]
+        return true;
     if (AcquireTables(ctx, needs, count, out, work, workOut)) return true;
     VLK_REPORT(VLK_STATUS_NO_MEMORY, function, "No working Twd memory");
     return false;
