@@ -6,6 +6,8 @@ usage: kernel_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
            | python3 bench/kernel_ratios.py [--cpu]
 
 --cpu compares CPU times instead of wall-clock times (steadier on a loaded machine).
+KissFFT's columns show "-" when its benchmarks were left out
+(--benchmark_filter='^(Kelvo|Fftw)' halves the run).
 """
 import json
 import sys
@@ -22,5 +24,6 @@ for kind in ("RealRoundTrip", "Complex", "ComplexInverse"):
     print(f"{kind}: N, kelvo ns, fftw ns, kelvo/fftw, kiss ns, kelvo/kiss")
     for n in sorted({s for (_, s) in times}):
         k, f, q = (times.get((p + kind, n)) for p in ("Kelvo", "Fftw", "Kiss"))
-        if k and f and q:
-            print(f"  2^{n.bit_length() - 1:<2} {k:12.0f} {f:12.0f} {k / f:6.2f} {q:12.0f} {k / q:6.2f}")
+        if k and f:
+            kiss = f"{q:12.0f} {k / q:6.2f}" if q else f"{'-':>12} {'-':>6}"
+            print(f"  2^{n.bit_length() - 1:<2} {k:12.0f} {f:12.0f} {k / f:6.2f} {kiss}")

@@ -83,8 +83,8 @@ struct TableNeed {
 
 // The needed tables and work buffer when the thread has them all already (every call
 // after the first), read without a call; false when one must be built (AcquireTables).
-inline bool CachedTables(const VlkThreadContext& ctx, const TableNeed* needs, int count,
-                         void** out, std::size_t work, void** workOut) {
+inline bool CachedTables(const VlkThreadContext& ctx, const TableNeed* needs, int count, void** out,
+                         std::size_t work, void** workOut) {
     for (int i = 0; i < count; ++i) {
         out[i] = ctx.tables[needs[i].kind][needs[i].order];
         if (out[i] == nullptr) return false;

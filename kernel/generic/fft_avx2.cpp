@@ -83,18 +83,18 @@ void First(const float* x, float* y, const float* tw, std::size_t m, bool invers
         FirstT<false>(x, y, tw, m);
 }
 
-void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
-            std::size_t xs, bool inverse) {
+void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s, std::size_t xs,
+            bool inverse) {
     if (s < 4) return GenericKernels().middle(x, y, tw, m, s, xs, inverse);
     P::Middle(x, y, tw, m, s, xs, inverse);
 }
 
 template <int R>
-void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
-          bool inverse) {
+void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys, bool inverse,
+          float scale) {
     constexpr int kBit = R == 2 ? 0 : R == 4 ? 1 : R == 8 ? 2 : 3;
-    if (run < 4) return GenericKernels().last[kBit](x, y, s, run, ys, inverse);
-    P::Last<R>(x, y, s, run, ys, inverse);
+    if (run < 4) return GenericKernels().last[kBit](x, y, s, run, ys, inverse, scale);
+    P::Last<R>(x, y, s, run, ys, inverse, scale);
 }
 
 // The twiddle step of the blocked transforms (fft_engine.h), four by four values.
@@ -214,10 +214,12 @@ void Ccs16(float* x, const float* roots, bool conj, float scale) {
 }
 
 // The 8-point transform alone stays in registers; longer last passes are the shared ones.
-void Last8(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
-           bool inverse) {
-    if (s == 1) return inverse ? Dft8<true>(x, y) : Dft8<false>(x, y);
-    Last<8>(x, y, s, run, ys, inverse);
+void Last8(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys, bool inverse,
+           float scale) {
+    if (s > 1) return Last<8>(x, y, s, run, ys, inverse, scale);
+    inverse ? Dft8<true>(x, y) : Dft8<false>(x, y);
+    if (scale != 1.0f)
+        for (int i = 0; i < 16; ++i) y[i] *= scale;
 }
 
 // The vector steps below take the pairs k ... k+3 and half-k-3 ... half-k; the last step
@@ -257,8 +259,8 @@ void Unsplit(float* z, const float* roots, std::size_t half, float scale) {
     UnsplitFrom(z, roots, k, half, scale);
 }
 
-const PassKernels kAvx2 = {First, Middle,  {Last<2>, Last<4>, Last8, Last<16>},
-                           Twist, Split, Unsplit, Real16, Ccs16};
+const PassKernels kAvx2 = {
+    First, Middle, {Last<2>, Last<4>, Last8, Last<16>}, Twist, Split, Unsplit, Real16, Ccs16};
 
 }  // namespace
 

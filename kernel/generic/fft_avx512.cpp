@@ -35,18 +35,18 @@ inline bool Wide(const float* x, const float* y, std::size_t s, std::size_t run,
     return s >= 8 && run >= 8 && points <= kMaxPoints && (bits & 63) == 0;
 }
 
-void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
-            std::size_t xs, bool inverse) {
+void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s, std::size_t xs,
+            bool inverse) {
     if (!Wide(x, y, s, s, 4 * m * s)) return g_avx2->middle(x, y, tw, m, s, xs, inverse);
     P::Middle(x, y, tw, m, s, xs, inverse);
 }
 
 template <int R>
-void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
-          bool inverse) {
+void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys, bool inverse,
+          float scale) {
     constexpr int kBit = R == 2 ? 0 : R == 4 ? 1 : R == 8 ? 2 : 3;
-    if (!Wide(x, y, s, run, R * s)) return g_avx2->last[kBit](x, y, s, run, ys, inverse);
-    P::Last<R>(x, y, s, run, ys, inverse);
+    if (!Wide(x, y, s, run, R * s)) return g_avx2->last[kBit](x, y, s, run, ys, inverse, scale);
+    P::Last<R>(x, y, s, run, ys, inverse, scale);
 }
 
 PassKernels MakeAvx512() {

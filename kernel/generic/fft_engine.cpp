@@ -10,7 +10,7 @@ namespace kelvo {
 // A transform of N = 2^order points is a chain of passes. Pass j has radix r and works on
 // sub-transforms of length n at stride s (n s = N): with m = n/r, output k of group p is
 // the r-point DFT of x[q + s(p + l m)], l = 0 ... r-1, times w^{kp} (w = e^{-2 pi i/n}),
-// stored at q + s(r p + k). Every pass is radix 4 except the last one, radix 2, 4 or 8
+// stored at q + s(r p + k). Every pass is radix 4 except the last one, radix 2, 4, 8 or 16
 // with m = 1, so without twiddles and able to work in place. The twiddles of the passes lie one
 // after another, (r-1) m complex values each: per p, w^p ... w^{(r-1)p}; the first pass (stride 1)
 // keeps them in groups of four p (w^p for four p, then w^2p, then w^3p) so that a vector pass reads
@@ -75,8 +75,7 @@ float* BuildPassTwiddles(float* t, int order, bool lanes) {
 }
 
 // e^{-2 pi i (a b)/n} for a < rows (a = step row), b < len, into t row after row.
-float* BuildProducts(float* t, std::size_t rows, std::size_t step, std::size_t len,
-                     std::size_t n) {
+float* BuildProducts(float* t, std::size_t rows, std::size_t step, std::size_t len, std::size_t n) {
     for (std::size_t a = 0; a < rows; ++a)
         for (std::size_t b = 0; b < len; ++b, t += 2) {
             double c, si;
@@ -221,8 +220,8 @@ inline void Radix16(const float* p, std::size_t f, float out[32]) {
     const float c = 0.92387953251128674f, s = 0.38268343236508977f;
     const float h = 0.70710678118654752f;
     // w^e for e = 0 ... 9.
-    static const float kW[10][2] = {{1, 0},   {c, -s},  {h, -h},  {s, -c},  {0, -1},
-                                    {-s, -c}, {-h, -h}, {-c, -s}, {-1, 0},  {-c, s}};
+    static const float kW[10][2] = {{1, 0},   {c, -s},  {h, -h},  {s, -c}, {0, -1},
+                                    {-s, -c}, {-h, -h}, {-c, -s}, {-1, 0}, {-c, s}};
     float a[32];
     for (int j = 0; j < 4; ++j)
         Radix4<Inv>(p + f * j, p + f * (j + 4), p + f * (j + 8), p + f * (j + 12), a + 8 * j);
@@ -239,7 +238,8 @@ inline void Radix16(const float* p, std::size_t f, float out[32]) {
 }
 
 template <int R, bool Inv>
-void GenericLastT(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys) {
+void GenericLastT(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
+                  float scale) {
     const std::size_t fy = ys * (s / run);
     for (std::size_t q = 0; q < s; ++q) {
         float o[2 * R];
@@ -258,24 +258,24 @@ void GenericLastT(const float* x, float* y, std::size_t s, std::size_t run, std:
         }
         float* out = y + 2 * (q % run + ys * (q / run));
         for (int k = 0; k < R; ++k) {
-            out[2 * fy * k] = o[2 * k];
-            out[2 * fy * k + 1] = o[2 * k + 1];
+            out[2 * fy * k] = scale * o[2 * k];
+            out[2 * fy * k + 1] = scale * o[2 * k + 1];
         }
     }
 }
 
 template <int R>
 void GenericLast(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
-                 bool inverse) {
+                 bool inverse, float scale) {
     if (inverse)
-        GenericLastT<R, true>(x, y, s, run, ys);
+        GenericLastT<R, true>(x, y, s, run, ys, scale);
     else
-        GenericLastT<R, false>(x, y, s, run, ys);
+        GenericLastT<R, false>(x, y, s, run, ys, scale);
 }
 
 template <bool Inv>
-void GenericTwistT(const float* buf, float* out, const float* t1, const float* t2,
-                   std::size_t run, std::size_t len) {
+void GenericTwistT(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
+                   std::size_t len) {
     for (std::size_t i = 0; i < run; ++i)
         for (std::size_t k = 0; k < len; ++k) {
             const float* u = t2 + 2 * (len * i + k);
@@ -288,8 +288,8 @@ void GenericTwistT(const float* buf, float* out, const float* t1, const float* t
         }
 }
 
-void GenericTwist(const float* buf, float* out, const float* t1, const float* t2,
-                  std::size_t run, std::size_t len, bool inverse) {
+void GenericTwist(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
+                  std::size_t len, bool inverse) {
     if (inverse)
         GenericTwistT<true>(buf, out, t1, t2, run, len);
     else
@@ -343,14 +343,9 @@ void GenericUnsplit(float* z, const float* roots, std::size_t half, float scale)
 }
 
 const PassKernels kGeneric = {
-    GenericFirst,
-    GenericMiddle,
-    {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
-    GenericTwist,
-    GenericSplit,
-    GenericUnsplit,
-    nullptr,
-    nullptr};
+    GenericFirst, GenericMiddle, {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
+    GenericTwist, GenericSplit,  GenericUnsplit,
+    nullptr,      nullptr};
 
 const PassKernels* ChooseKernels() {
     if (const PassKernels* avx512 = Avx512Kernels()) return avx512;
@@ -388,7 +383,7 @@ int Log2(int r) { return r == 2 ? 0 : r == 4 ? 1 : r == 8 ? 2 : 3; }
 // y[i + ys j]; a and b hold run 2^order complex values each, the passes ping-pong between
 // them. The plain passes of the order with their twiddles tw, from stride run on.
 void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::size_t ys,
-           const float* tw, int order, float* a, float* b, bool inverse) {
+           const float* tw, int order, float* a, float* b, bool inverse, float scale) {
     const Plan plan = MakePlan(order);
     std::size_t s = kRun, n = std::size_t{1} << order, rows = xs;
     const float* src = x;
@@ -404,7 +399,7 @@ void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::
         n /= r;
         rows = s;
     }
-    k.last[Log2(plan.radix[plan.count - 1])](src, y, s, kRun, ys, inverse);
+    k.last[Log2(plan.radix[plan.count - 1])](src, y, s, kRun, ys, inverse, scale);
 }
 
 // N = S L points as L columns of S (x[c + L t]): the S-point transforms of the columns,
@@ -413,7 +408,7 @@ void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::
 // value k2 of row k1 to x[k1 + S k2]. Every pass of a block stays in the second-level
 // cache; the whole transform is swept only twice.
 void BlockedTransform(const PassKernels& k, float* x, float* work, const float* tables, int order,
-                      bool inverse) {
+                      bool inverse, float scale) {
     const int a = StageA(order), b = order - a;
     const std::size_t S = std::size_t{1} << a, L = std::size_t{1} << b;
     const float* twA = tables;
@@ -423,18 +418,19 @@ void BlockedTransform(const PassKernels& k, float* x, float* work, const float* 
     float* bufA = work + (std::size_t{2} << order);
     float* bufB = bufA + 2 * kRun * L;
     for (std::size_t c0 = 0; c0 < L; c0 += kRun) {
-        Batch(k, x + 2 * c0, L, bufA, kRun, twA, a, bufA, bufB, inverse);
+        Batch(k, x + 2 * c0, L, bufA, kRun, twA, a, bufA, bufB, inverse, 1.0f);
         k.twist(bufA, work + 2 * S * c0, t1 + 2 * S * (c0 / kRun), t2, kRun, S, inverse);
     }
     for (std::size_t q0 = 0; q0 < S; q0 += kRun)
-        Batch(k, work + 2 * q0, S, x + 2 * q0, S, twB, b, bufA, bufB, inverse);
+        Batch(k, work + 2 * q0, S, x + 2 * q0, S, twB, b, bufA, bufB, inverse, scale);
 }
 
 }  // namespace
 
-void ComplexTransform(float* x, float* work, const float* twiddles, int order, bool inverse) {
+void ComplexTransform(float* x, float* work, const float* twiddles, int order, bool inverse,
+                      float scale) {
     const PassKernels& k = ActiveKernels();
-    if (Blocked(order)) return BlockedTransform(k, x, work, twiddles, order, inverse);
+    if (Blocked(order)) return BlockedTransform(k, x, work, twiddles, order, inverse, scale);
     const Plan plan = MakePlan(order);
     if (plan.count == 0) return;
     // The passes ping-pong between x and work; the last one works in place when the ones
@@ -456,7 +452,7 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
         s *= r;
         n /= r;
     }
-    k.last[Log2(plan.radix[plan.count - 1])](src, x, s, s, s, inverse);
+    k.last[Log2(plan.radix[plan.count - 1])](src, x, s, s, s, inverse, scale);
 }
 
 }  // namespace kelvo

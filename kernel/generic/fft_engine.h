@@ -26,9 +26,10 @@ void BuildTwiddles(float* table, int order);
 // Complex values of work buffer that a transform of the order needs.
 std::size_t WorkValues(int order);
 
-// Transforms x (2^order interleaved complex floats) in place, unscaled; work holds
+// Transforms x (2^order interleaved complex floats) in place, times scale; work holds
 // WorkValues(order) complex floats. inverse selects the exponent sign +.
-void ComplexTransform(float* x, float* work, const float* twiddles, int order, bool inverse);
+void ComplexTransform(float* x, float* work, const float* twiddles, int order, bool inverse,
+                      float scale = 1.0f);
 
 // The passes a transform is built from, one set per instruction set. A column q of a pass
 // at stride s is the run of values q, q + s, q + 2s ... (see fft_engine.cpp).
@@ -39,17 +40,18 @@ struct PassKernels {
     // of x at stride xs >= s (xs = s but in the first pass of a block).
     void (*middle)(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
                    std::size_t xs, bool inverse);
-    // The last passes: radix 2, 4, 8 and 16 at stride s, without twiddles. Output k of
-    // column q goes to y[q % run + ys (q / run) + ys (s / run) k]; with run = ys = s that is
-    // q + s k, and x may equal y.
+    // The last passes: radix 2, 4, 8 and 16 at stride s, without twiddles, every output
+    // times scale (the inverse's 1/N, saving a sweep of its own). Output k of column q goes
+    // to y[q % run + ys (q / run) + ys (s / run) k]; with run = ys = s that is q + s k, and
+    // x may equal y.
     using LastPass = void (*)(const float* x, float* y, std::size_t s, std::size_t run,
-                              std::size_t ys, bool inverse);
+                              std::size_t ys, bool inverse, float scale);
     LastPass last[4];  // indexed by log2(radix) - 1
     // The twiddle step of the blocked transforms, which also turns rows into columns:
     // out[k + len i] = buf[i + run k] t1[k] t2[len i + k] (conjugated twiddles for the
     // inverse), i < run, k < len.
-    void (*twist)(const float* buf, float* out, const float* t1, const float* t2,
-                  std::size_t run, std::size_t len, bool inverse);
+    void (*twist)(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
+                  std::size_t len, bool inverse);
     // Real-transform split and its reverse (see fft_engine.cpp), over the pairs k, N/2-k.
     void (*split)(float* z, const float* roots, std::size_t half);
     // unsplit also multiplies by scale (the inverse's 1/N, saving a sweep of its own).

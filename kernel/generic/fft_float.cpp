@@ -129,10 +129,13 @@ void ComplexFft(VlkComplex* samps, int32_t order, int32_t flags) {
     const bool inverse = (flags & VLK_INVERSE) != 0;
     if (flags & VLK_IN_BIT_REVERSED) BitReverse(samps, tables[1]);
     auto* x = reinterpret_cast<float*>(samps);
+    // The last pass scales (1/N is a power of two: the same result as a sweep after it);
+    // output bit reversal only moves values, so it may follow.
+    const float scale =
+        order > 0 && ScaleWanted(flags) ? 1.0f / static_cast<float>(std::size_t{1} << order) : 1.0f;
     ComplexTransform(x, static_cast<float*>(work), static_cast<const float*>(tables[0]), order,
-                     inverse);
+                     inverse, scale);
     if (flags & VLK_OUT_BIT_REVERSED) BitReverse(samps, tables[1]);
-    if (order > 0 && ScaleWanted(flags)) Scale(x, std::size_t{2} << order, std::size_t{1} << order);
 }
 
 void RealFft(float* samps, int32_t order, int32_t flags) {

@@ -92,8 +92,8 @@ struct Passes {
             a[14] = Mul16<Inv>(a[14], -h, -h);  // w^6
             a[15] = Mul16<Inv>(a[15], -c, s);   // w^9
             for (int k1 = 0; k1 < 4; ++k1)
-                Butterfly<Inv>(a[k1], a[4 + k1], a[8 + k1], a[12 + k1], v[k1], v[k1 + 4],
-                               v[k1 + 8], v[k1 + 12]);
+                Butterfly<Inv>(a[k1], a[4 + k1], a[8 + k1], a[12 + k1], v[k1], v[k1 + 4], v[k1 + 8],
+                               v[k1 + 12]);
         }
     }
 
@@ -101,7 +101,7 @@ struct Passes {
     // rows of x at stride xs >= s.
     template <bool Inv>
     static void MiddleT(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
-                       std::size_t xs) {
+                        std::size_t xs) {
         const std::size_t f = 2 * s, fx = 2 * xs;  // floats per stride
         for (std::size_t p = 0; p < m; ++p, tw += 6) {
             const float* xa = x + fx * p;
@@ -125,10 +125,13 @@ struct Passes {
     }
 
     // The last pass, radix R at stride s without twiddles: output k of column q goes to
-    // y[q % run + ys (q / run) + ys (s / run) k] (run and s multiples of the vector).
-    template <int R, bool Inv>
-    static void LastT(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys) {
+    // y[q % run + ys (q / run) + ys (s / run) k] (run and s multiples of the vector), times
+    // scale when Scaled.
+    template <int R, bool Inv, bool Scaled>
+    static void LastT(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
+                      float scale) {
         const std::size_t f = 2 * s, fy = 2 * ys * (s / run);
+        const V factor = S::Set1(scale);
         for (std::size_t qh = 0; qh < s; qh += run) {
             const float* xr = x + 2 * qh;
             float* yr = y + 2 * ys * (qh / run);
@@ -136,7 +139,8 @@ struct Passes {
                 V v[R];
                 for (int l = 0; l < R; ++l) v[l] = S::Load(xr + q + f * l);
                 Dft<R, Inv>(v);
-                for (int k = 0; k < R; ++k) S::Store(yr + q + fy * k, v[k]);
+                for (int k = 0; k < R; ++k)
+                    S::Store(yr + q + fy * k, Scaled ? S::Mul(v[k], factor) : v[k]);
             }
         }
     }
@@ -151,11 +155,13 @@ struct Passes {
 
     template <int R>
     static void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
-                     bool inverse) {
-        if (inverse)
-            LastT<R, true>(x, y, s, run, ys);
+                     bool inverse, float scale) {
+        if (scale != 1.0f)
+            inverse ? LastT<R, true, true>(x, y, s, run, ys, scale)
+                    : LastT<R, false, true>(x, y, s, run, ys, scale);
         else
-            LastT<R, false>(x, y, s, run, ys);
+            inverse ? LastT<R, true, false>(x, y, s, run, ys, scale)
+                    : LastT<R, false, false>(x, y, s, run, ys, scale);
     }
 };
 

@@ -22,7 +22,8 @@ struct Simd {
     static V SignOdd() { return _mm512_castsi512_ps(_mm512_set1_epi64(0x8000000000000000ll)); }
     static V SignEven() { return _mm512_castsi512_ps(_mm512_set1_epi64(0x80000000ll)); }
     static V Xor(V a, V b) {
-        return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(a), _mm512_castps_si512(b)));
+        return _mm512_castsi512_ps(
+            _mm512_xor_si512(_mm512_castps_si512(a), _mm512_castps_si512(b)));
     }
     static V FmAddSub(V a, V b, V c) { return _mm512_fmaddsub_ps(a, b, c); }
     static V FmSubAdd(V a, V b, V c) { return _mm512_fmsubadd_ps(a, b, c); }
