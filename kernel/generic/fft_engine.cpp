@@ -421,8 +421,14 @@ void BlockedTransform(const PassKernels& k, float* x, float* work, const float* 
         Batch(k, x + 2 * c0, L, bufA, kRun, twA, a, bufA, bufB, inverse, 1.0f);
         k.twist(bufA, work + 2 * S * c0, t1 + 2 * S * (c0 / kRun), t2, kRun, S, inverse);
     }
-    for (std::size_t q0 = 0; q0 < S; q0 += kRun)
-        Batch(k, work + 2 * q0, S, x + 2 * q0, S, twB, b, bufA, bufB, inverse, scale);
+    // The rows reach x through bufA, one whole run of kRun values after another: the last
+    // pass's sixteen output streams, N/16 apart, would each evict the others' half-written
+    // cache lines (measured: that pass alone took over 40% of the transform).
+    for (std::size_t q0 = 0; q0 < S; q0 += kRun) {
+        Batch(k, work + 2 * q0, S, bufA, kRun, twB, b, bufA, bufB, inverse, scale);
+        for (std::size_t k2 = 0; k2 < L; ++k2)
+            std::memcpy(x + 2 * (q0 + S * k2), bufA + 2 * kRun * k2, kRun * 2 * sizeof(float));
+    }
 }
 
 }  // namespace
