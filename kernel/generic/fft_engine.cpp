@@ -33,12 +33,6 @@ Plan MakePlan(int order) {
 namespace {
 bool LaneLayout(std::size_t s, int radix, std::size_t m) { return s == 1 && radix == 4 && m >= 4; }
 
-bool Blocked(int order) { return order >= kBlockedFrom; }
-
-// The stage lengths of a blocked transform: 2^StageA(order) points down the columns, then
-// 2^(order - StageA(order)) along the rows.
-int StageA(int order) { return order / 2; }
-
 // Floats of the twiddles of the passes of a plain (unblocked) transform.
 std::size_t PassTwiddleFloats(int order) {
     const Plan plan = MakePlan(order);
@@ -92,7 +86,7 @@ float* BuildProducts(float* t, std::size_t rows, std::size_t step, std::size_t l
 // them as products t1 t2 (see BlockedTransform).
 std::size_t TwiddleFloats(int order) {
     if (!Blocked(order)) return PassTwiddleFloats(order);
-    const int a = StageA(order);
+    const int a = BlockedStageA(order);
     const std::size_t n = std::size_t{1} << order, len = std::size_t{1} << a;
     return PassTwiddleFloats(a) + PassTwiddleFloats(order - a) + 2 * (n / kRun + kRun * len);
 }
@@ -102,20 +96,12 @@ void BuildTwiddles(float* table, int order) {
         BuildPassTwiddles(table, order, true);
         return;
     }
-    const int a = StageA(order);
+    const int a = BlockedStageA(order);
     const std::size_t n = std::size_t{1} << order, len = std::size_t{1} << a;
     float* t = BuildPassTwiddles(table, a, false);
     t = BuildPassTwiddles(t, order - a, false);
     t = BuildProducts(t, (n / len) / kRun, kRun, len, n);
     BuildProducts(t, kRun, 1, len, n);
-}
-
-std::size_t WorkValues(int order) {
-    if (order < 3) return 0;
-    const std::size_t n = std::size_t{1} << order;
-    if (!Blocked(order)) return n;
-    // Two block buffers for the longer stage besides the transform's own.
-    return n + 2 * kRun * (std::size_t{1} << (order - StageA(order)));
 }
 
 namespace {
@@ -353,12 +339,6 @@ const PassKernels* ChooseKernels() {
     return avx2 != nullptr ? avx2 : &kGeneric;
 }
 
-// Chosen when the library is loaded, so that no call checks a local static's guard.
-const PassKernels* const g_chosen = ChooseKernels();
-
-// Set only by tests that run the generic passes on a processor with AVX2.
-const PassKernels* g_override = nullptr;
-
 }  // namespace
 
 void SplitFrom(float* z, const float* roots, std::size_t from, std::size_t half) {
@@ -371,9 +351,11 @@ void UnsplitFrom(float* z, const float* roots, std::size_t from, std::size_t hal
 
 const PassKernels& GenericKernels() { return kGeneric; }
 
-const PassKernels& ActiveKernels() { return g_override != nullptr ? *g_override : *g_chosen; }
+// Chosen when the library is loaded, so that no call checks a local static's guard; tests
+// switch it to run the generic passes on a processor with AVX2.
+const PassKernels* g_activeKernels = ChooseKernels();
 
-void UseKernels(const PassKernels& kernels) { g_override = &kernels; }
+void UseKernels(const PassKernels& kernels) { g_activeKernels = &kernels; }
 
 namespace {
 
@@ -409,7 +391,7 @@ void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::
 // cache; the whole transform is swept only twice.
 void BlockedTransform(const PassKernels& k, float* x, float* work, const float* tables, int order,
                       bool inverse, float scale) {
-    const int a = StageA(order), b = order - a;
+    const int a = BlockedStageA(order), b = order - a;
     const std::size_t S = std::size_t{1} << a, L = std::size_t{1} << b;
     const float* twA = tables;
     const float* twB = twA + PassTwiddleFloats(a);

@@ -14,17 +14,25 @@ struct Plan {
 };
 Plan MakePlan(int order);
 
-// Transforms from this order up run blocked (see fft_engine.cpp): their passes work on
-// blocks of kRun columns that stay in the second-level cache.
+// Transforms from this order up (where data and work buffer outgrow the first-level cache)
+// run blocked (see fft_engine.cpp): their passes work on blocks of kRun columns that stay in
+// cache. The first stage of a blocked transform has 2^BlockedStageA(order) points.
 constexpr int kBlockedFrom = 13;
 constexpr std::size_t kRun = 16;
+constexpr bool Blocked(int order) { return order >= kBlockedFrom; }
+constexpr int BlockedStageA(int order) { return order / 2; }
 
 // Floats in the twiddle table of an order, and its builder.
 std::size_t TwiddleFloats(int order);
 void BuildTwiddles(float* table, int order);
 
-// Complex values of work buffer that a transform of the order needs.
-std::size_t WorkValues(int order);
+// Complex values of work buffer that a transform of the order needs: besides the transform's
+// own, a blocked one has two block buffers for its longer stage.
+constexpr std::size_t WorkValues(int order) {
+    if (order < 3) return 0;
+    const std::size_t n = std::size_t{1} << order;
+    return Blocked(order) ? n + 2 * kRun * (std::size_t{1} << (order - BlockedStageA(order))) : n;
+}
 
 // Transforms x (2^order interleaved complex floats) in place, times scale; work holds
 // WorkValues(order) complex floats. inverse selects the exponent sign +.
@@ -73,7 +81,8 @@ const PassKernels* Avx2Kernels();  // null when the build or the processor lacks
 const PassKernels* Avx512Kernels();
 
 // The kernels in use; chosen once from the processor, switchable for tests.
-const PassKernels& ActiveKernels();
+extern const PassKernels* g_activeKernels;
+inline const PassKernels& ActiveKernels() { return *g_activeKernels; }
 void UseKernels(const PassKernels& kernels);
 
 }  // namespace kelvo
