@@ -88,7 +88,8 @@ std::size_t TwiddleFloats(int order) {
     if (!Blocked(order)) return PassTwiddleFloats(order);
     const int a = BlockedStageA(order);
     const std::size_t n = std::size_t{1} << order, len = std::size_t{1} << a;
-    return PassTwiddleFloats(a) + PassTwiddleFloats(order - a) + 2 * (n / kRun + kRun * len);
+    const std::size_t run = BlockRun(order);
+    return PassTwiddleFloats(a) + PassTwiddleFloats(order - a) + 2 * (n / run + run * len);
 }
 
 void BuildTwiddles(float* table, int order) {
@@ -100,8 +101,9 @@ void BuildTwiddles(float* table, int order) {
     const std::size_t n = std::size_t{1} << order, len = std::size_t{1} << a;
     float* t = BuildPassTwiddles(table, a, false);
     t = BuildPassTwiddles(t, order - a, false);
-    t = BuildProducts(t, (n / len) / kRun, kRun, len, n);
-    BuildProducts(t, kRun, 1, len, n);
+    const std::size_t run = BlockRun(order);
+    t = BuildProducts(t, (n / len) / run, run, len, n);
+    BuildProducts(t, run, 1, len, n);
 }
 
 namespace {
@@ -365,9 +367,10 @@ int Log2(int r) { return r == 2 ? 0 : r == 4 ? 1 : r == 8 ? 2 : 3; }
 // y[i + ys j]; a and b hold run 2^order complex values each, the passes ping-pong between
 // them. The plain passes of the order with their twiddles tw, from stride run on.
 void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::size_t ys,
-           const float* tw, int order, float* a, float* b, bool inverse, float scale) {
+           const float* tw, int order, std::size_t run, float* a, float* b, bool inverse,
+           float scale) {
     const Plan plan = MakePlan(order);
-    std::size_t s = kRun, n = std::size_t{1} << order, rows = xs;
+    std::size_t s = run, n = std::size_t{1} << order, rows = xs;
     const float* src = x;
     float* dst = a;
     for (int j = 0; j + 1 < plan.count; ++j) {
@@ -381,14 +384,14 @@ void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::
         n /= r;
         rows = s;
     }
-    k.last[Log2(plan.radix[plan.count - 1])](src, y, s, kRun, ys, inverse, scale);
+    k.last[Log2(plan.radix[plan.count - 1])](src, y, s, run, ys, inverse, scale);
 }
 
 // N = S L points as L columns of S (x[c + L t]): the S-point transforms of the columns,
-// kRun columns at a time, each value k1 of column c times e^{-2 pi i c k1/N} and stored
-// row-wise at work[k1 + S c]; then the L-point transforms of those kRun rows at a time,
-// value k2 of row k1 to x[k1 + S k2]. Every pass of a block stays in the second-level
-// cache; the whole transform is swept only twice.
+// run = BlockRun(order) columns at a time, each value k1 of column c times
+// e^{-2 pi i c k1/N} and stored row-wise at work[k1 + S c]; then the L-point transforms of
+// those rows, run rows at a time, value k2 of row k1 to x[k1 + S k2]. Every pass of a block
+// stays in cache; the whole transform is swept only twice.
 void BlockedTransform(const PassKernels& k, float* x, float* work, const float* tables, int order,
                       bool inverse, float scale) {
     const int a = BlockedStageA(order), b = order - a;
@@ -396,20 +399,23 @@ void BlockedTransform(const PassKernels& k, float* x, float* work, const float* 
     const float* twA = tables;
     const float* twB = twA + PassTwiddleFloats(a);
     const float* t1 = twB + PassTwiddleFloats(b);
-    const float* t2 = t1 + 2 * (L / kRun) * S;
+    const std::size_t run = BlockRun(order);
+    const float* t2 = t1 + 2 * (L / run) * S;
     float* bufA = work + (std::size_t{2} << order);
-    float* bufB = bufA + 2 * kRun * L;
-    for (std::size_t c0 = 0; c0 < L; c0 += kRun) {
-        Batch(k, x + 2 * c0, L, bufA, kRun, twA, a, bufA, bufB, inverse, 1.0f);
-        k.twist(bufA, work + 2 * S * c0, t1 + 2 * S * (c0 / kRun), t2, kRun, S, inverse);
+    float* bufB = bufA + 2 * run * L;
+    for (std::size_t c0 = 0; c0 < L; c0 += run) {
+        Batch(k, x + 2 * c0, L, bufA, run, twA, a, run, bufA, bufB, inverse, 1.0f);
+        k.twist(bufA, work + 2 * S * c0, t1 + 2 * S * (c0 / run), t2, run, S, inverse);
     }
-    // The rows reach x through bufA, one whole run of kRun values after another: the last
+    // The rows reach x through bufA, one whole run of values after another: the last
     // pass's sixteen output streams, N/16 apart, would each evict the others' half-written
     // cache lines (measured: that pass alone took over 40% of the transform).
-    for (std::size_t q0 = 0; q0 < S; q0 += kRun) {
-        Batch(k, work + 2 * q0, S, bufA, kRun, twB, b, bufA, bufB, inverse, scale);
+    for (std::size_t q0 = 0; q0 < S; q0 += run) {
+        Batch(k, work + 2 * q0, S, bufA, run, twB, b, run, bufA, bufB, inverse, scale);
         for (std::size_t k2 = 0; k2 < L; ++k2)
-            std::memcpy(x + 2 * (q0 + S * k2), bufA + 2 * kRun * k2, kRun * 2 * sizeof(float));
+            // Whole cache lines of constant size, so that the copies stay inline.
+            for (std::size_t i = 0; i < 2 * run; i += 16)
+                std::memcpy(x + 2 * (q0 + S * k2) + i, bufA + 2 * run * k2 + i, 16 * sizeof(float));
     }
 }
 

@@ -15,10 +15,12 @@ struct Plan {
 Plan MakePlan(int order);
 
 // Transforms from this order up (where data and work buffer outgrow the first-level cache)
-// run blocked (see fft_engine.cpp): their passes work on blocks of kRun columns that stay in
-// cache. The first stage of a blocked transform has 2^BlockedStageA(order) points.
+// run blocked (see fft_engine.cpp): their passes work on blocks of BlockRun(order) columns
+// that stay in cache. The first stage of a blocked transform has 2^BlockedStageA(order)
+// points. Runs of 16 measured quicker up to 2^16 points, runs of 8 (blocks of half the
+// size) from 2^17 on.
 constexpr int kBlockedFrom = 13;
-constexpr std::size_t kRun = 16;
+constexpr std::size_t BlockRun(int order) { return order <= 16 ? 16 : 8; }
 constexpr bool Blocked(int order) { return order >= kBlockedFrom; }
 constexpr int BlockedStageA(int order) { return order / 2; }
 
@@ -31,7 +33,9 @@ void BuildTwiddles(float* table, int order);
 constexpr std::size_t WorkValues(int order) {
     if (order < 3) return 0;
     const std::size_t n = std::size_t{1} << order;
-    return Blocked(order) ? n + 2 * kRun * (std::size_t{1} << (order - BlockedStageA(order))) : n;
+    return Blocked(order)
+               ? n + 2 * BlockRun(order) * (std::size_t{1} << (order - BlockedStageA(order)))
+               : n;
 }
 
 // Transforms x (2^order interleaved complex floats) in place, times scale; work holds
