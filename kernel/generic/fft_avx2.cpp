@@ -97,13 +97,15 @@ void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t 
     P::Last<R>(x, y, s, run, ys, inverse, scale);
 }
 
-// The twiddle step of the blocked transforms (fft_engine.h), four by four values.
+// The twiddle step of the blocked transforms (fft_engine.h), four by four values; four
+// output rows at a time, each written straight along (more rows at once, a page apart,
+// would evict each other's cache lines).
 template <bool Inv>
 void TwistT(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
             std::size_t len) {
-    for (std::size_t k = 0; k < len; k += 4) {
-        const __m256 w1 = Load(t1 + 2 * k);
-        for (std::size_t i = 0; i < run; i += 4) {
+    for (std::size_t i = 0; i < run; i += 4) {
+        for (std::size_t k = 0; k < len; k += 4) {
+            const __m256 w1 = Load(t1 + 2 * k);
             const float* b = buf + 2 * (i + run * k);
             __m256 t[4];
             Transpose(Load(b), Load(b + 2 * run), Load(b + 4 * run), Load(b + 6 * run), t);
