@@ -83,6 +83,31 @@ void First(const float* x, float* y, const float* tw, std::size_t m, bool invers
         FirstT<false>(x, y, tw, m);
 }
 
+// The radix-16 first pass: sixteen vectors of four groups p, their outputs k turned into
+// rows 16p + k by 4x4 transposes.
+template <bool Inv>
+void First16T(const float* x, float* y, const float* tw, std::size_t m) {
+    for (std::size_t p = 0; p < m; p += 4, tw += 120) {
+        __m256 v[16];
+        for (std::size_t l = 0; l < 16; ++l) v[l] = Load(x + 2 * (p + l * m));
+        P::Dft<16, Inv>(v);
+        for (int k = 1; k < 16; ++k) v[k] = Mul<Inv>(v[k], Load(tw + 8 * (k - 1)));
+        float* o = y + 32 * p;
+        for (int k0 = 0; k0 < 16; k0 += 4) {
+            __m256 t[4];
+            Transpose(v[k0], v[k0 + 1], v[k0 + 2], v[k0 + 3], t);
+            for (int j = 0; j < 4; ++j) Store(o + 32 * j + 2 * k0, t[j]);
+        }
+    }
+}
+
+void First16(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
+    if (inverse)
+        First16T<true>(x, y, tw, m);
+    else
+        First16T<false>(x, y, tw, m);
+}
+
 void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s, std::size_t xs,
             bool inverse) {
     if (s < 4) return GenericKernels().middle(x, y, tw, m, s, xs, inverse);
@@ -261,8 +286,9 @@ void Unsplit(float* z, const float* roots, std::size_t half, float scale) {
     UnsplitFrom(z, roots, k, half, scale);
 }
 
-const PassKernels kAvx2 = {
-    First, Middle, {Last<2>, Last<4>, Last8, Last<16>}, Twist, Split, Unsplit, Real16, Ccs16};
+const PassKernels kAvx2 = {First, First16, Middle,  {Last<2>, Last<4>, Last8, Last<16>},
+                           Twist, Split,   Unsplit, Real16,
+                           Ccs16};
 
 }  // namespace
 

@@ -13,29 +13,37 @@ namespace kelvo {
 // stored at q + s(r p + k). Every pass is radix 4 except the last one, radix 2, 4, 8 or 16
 // with m = 1, so without twiddles and able to work in place. The twiddles of the passes lie one
 // after another, (r-1) m complex values each: per p, w^p ... w^{(r-1)p}; the first pass (stride 1)
-// keeps them in groups of four p (w^p for four p, then w^2p, then w^3p) so that a vector pass reads
-// them straight.
+// keeps them in groups of four p (w^p for four p, then w^2p ... w^{(r-1)p}) so that a vector pass
+// reads them straight.
 
-Plan MakePlan(int order) {
+Plan MakePlan(int order, bool lanes) {
     Plan plan{};
     if (order <= 0) return plan;
     int rest = order;
+    // A plain transform of 256 points or more starts with a radix-16 pass, vectorised over
+    // p: two radix-4 steps in registers, and no pass at stride 4 (one vector per twiddle).
+    if (lanes && order >= 8) {
+        plan.radix[plan.count++] = 16;
+        rest -= 4;
+    }
     // Radix-8 middle passes measured no faster than radix-4 ones here: the eight twiddles
     // per group cost what the saved pass gains. Only the last pass, which has no
     // twiddles, takes three bits for odd orders and four for even ones (but 16 points,
     // whose last pass would have stride 1).
-    const int lastBits = order > 4 && order % 2 == 0 ? 4 : (order % 2 == 1 ? 3 : 2);
+    const int lastBits = rest % 2 == 1 ? 3 : (rest >= 4 && order > 4 ? 4 : 2);
     for (; rest > lastBits; rest -= 2) plan.radix[plan.count++] = 4;
     plan.radix[plan.count++] = 1 << rest;
     return plan;
 }
 
 namespace {
-bool LaneLayout(std::size_t s, int radix, std::size_t m) { return s == 1 && radix == 4 && m >= 4; }
+bool LaneLayout(std::size_t s, int radix, std::size_t m) {
+    return s == 1 && (radix == 4 || radix == 16) && m >= 4;
+}
 
 // Floats of the twiddles of the passes of a plain (unblocked) transform.
-std::size_t PassTwiddleFloats(int order) {
-    const Plan plan = MakePlan(order);
+std::size_t PassTwiddleFloats(int order, bool lanes) {
+    const Plan plan = MakePlan(order, lanes);
     std::size_t total = 0, n = std::size_t{1} << order;
     for (int j = 0; j + 1 < plan.count; ++j) {
         total += 2 * (plan.radix[j] - 1) * (n / plan.radix[j]);
@@ -46,7 +54,7 @@ std::size_t PassTwiddleFloats(int order) {
 
 // The twiddles of the passes of a plain transform; lanes: the first pass runs at stride 1.
 float* BuildPassTwiddles(float* t, int order, bool lanes) {
-    const Plan plan = MakePlan(order);
+    const Plan plan = MakePlan(order, lanes);
     std::size_t n = std::size_t{1} << order, s = lanes ? 1 : 4;
     for (int j = 0; j + 1 < plan.count; ++j) {
         const int r = plan.radix[j];
@@ -55,8 +63,9 @@ float* BuildPassTwiddles(float* t, int order, bool lanes) {
             for (int k = 1; k < r; ++k) {
                 double c, si;
                 UnitRoot(k * p, n, c, si);
-                float* at = LaneLayout(s, r, m) ? t + (p / 4) * 24 + (k - 1) * 8 + (p % 4) * 2
-                                                : t + p * 2 * (r - 1) + (k - 1) * 2;
+                float* at = LaneLayout(s, r, m)
+                                ? t + (p / 4) * (r - 1) * 8 + (k - 1) * 8 + (p % 4) * 2
+                                : t + p * 2 * (r - 1) + (k - 1) * 2;
                 at[0] = static_cast<float>(c);
                 at[1] = static_cast<float>(-si);
             }
@@ -85,11 +94,12 @@ float* BuildProducts(float* t, std::size_t rows, std::size_t step, std::size_t l
 // A blocked transform's table: the passes of its two stages, then the twiddles between
 // them as products t1 t2 (see BlockedTransform).
 std::size_t TwiddleFloats(int order) {
-    if (!Blocked(order)) return PassTwiddleFloats(order);
+    if (!Blocked(order)) return PassTwiddleFloats(order, true);
     const int a = BlockedStageA(order);
     const std::size_t n = std::size_t{1} << order, len = std::size_t{1} << a;
     const std::size_t run = BlockRun(order);
-    return PassTwiddleFloats(a) + PassTwiddleFloats(order - a) + 2 * (n / run + run * len);
+    return PassTwiddleFloats(a, false) + PassTwiddleFloats(order - a, false) +
+           2 * (n / run + run * len);
 }
 
 void BuildTwiddles(float* table, int order) {
@@ -225,6 +235,24 @@ inline void Radix16(const float* p, std::size_t f, float out[32]) {
     }
 }
 
+template <bool Inv>
+void GenericFirst16T(const float* x, float* y, const float* tw, std::size_t m) {
+    for (std::size_t p = 0; p < m; ++p) {
+        float o[32];
+        Radix16<Inv>(x + 2 * p, 2 * m, o);
+        for (int k = 1; k < 16; ++k)
+            Twiddle<Inv>(o + 2 * k, tw + (p / 4) * 120 + (k - 1) * 8 + (p % 4) * 2);
+        for (int f = 0; f < 32; ++f) y[32 * p + f] = o[f];
+    }
+}
+
+void GenericFirst16(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
+    if (inverse)
+        GenericFirst16T<true>(x, y, tw, m);
+    else
+        GenericFirst16T<false>(x, y, tw, m);
+}
+
 template <int R, bool Inv>
 void GenericLastT(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys,
                   float scale) {
@@ -331,9 +359,11 @@ void GenericUnsplit(float* z, const float* roots, std::size_t half, float scale)
 }
 
 const PassKernels kGeneric = {
-    GenericFirst, GenericMiddle, {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
-    GenericTwist, GenericSplit,  GenericUnsplit,
-    nullptr,      nullptr};
+    GenericFirst,   GenericFirst16,
+    GenericMiddle,  {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
+    GenericTwist,   GenericSplit,
+    GenericUnsplit, nullptr,
+    nullptr};
 
 const PassKernels* ChooseKernels() {
     if (const PassKernels* avx512 = Avx512Kernels()) return avx512;
@@ -369,7 +399,7 @@ int Log2(int r) { return r == 2 ? 0 : r == 4 ? 1 : r == 8 ? 2 : 3; }
 void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::size_t ys,
            const float* tw, int order, std::size_t run, float* a, float* b, bool inverse,
            float scale) {
-    const Plan plan = MakePlan(order);
+    const Plan plan = MakePlan(order, false);
     std::size_t s = run, n = std::size_t{1} << order, rows = xs;
     const float* src = x;
     float* dst = a;
@@ -397,8 +427,8 @@ void BlockedTransform(const PassKernels& k, float* x, float* work, const float* 
     const int a = BlockedStageA(order), b = order - a;
     const std::size_t S = std::size_t{1} << a, L = std::size_t{1} << b;
     const float* twA = tables;
-    const float* twB = twA + PassTwiddleFloats(a);
-    const float* t1 = twB + PassTwiddleFloats(b);
+    const float* twB = twA + PassTwiddleFloats(a, false);
+    const float* t1 = twB + PassTwiddleFloats(b, false);
     const std::size_t run = BlockRun(order);
     const float* t2 = t1 + 2 * (L / run) * S;
     float* bufA = work + (std::size_t{2} << order);
@@ -425,7 +455,7 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
                       float scale) {
     const PassKernels& k = ActiveKernels();
     if (Blocked(order)) return BlockedTransform(k, x, work, twiddles, order, inverse, scale);
-    const Plan plan = MakePlan(order);
+    const Plan plan = MakePlan(order, true);
     if (plan.count == 0) return;
     // The passes ping-pong between x and work; the last one works in place when the ones
     // before leave the data in x, so the result always ends in x without a copy.
@@ -437,7 +467,7 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
         const int r = plan.radix[j];
         const std::size_t m = n / r;
         if (LaneLayout(s, r, m))
-            k.first(src, dst, tw, m, inverse);
+            (r == 16 ? k.first16 : k.first)(src, dst, tw, m, inverse);
         else
             k.middle(src, dst, tw, m, s, s, inverse);
         tw += 2 * (r - 1) * m;

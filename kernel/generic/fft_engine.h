@@ -12,7 +12,7 @@ struct Plan {
     int count;
     int radix[16];
 };
-Plan MakePlan(int order);
+Plan MakePlan(int order, bool lanes);  // lanes: a plain transform, first pass at stride 1
 
 // Transforms from this order up (where data and work buffer outgrow the first-level cache)
 // run blocked (see fft_engine.cpp): their passes work on blocks of BlockRun(order) columns
@@ -48,6 +48,8 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
 struct PassKernels {
     // First pass of a long transform (stride 1, m >= 4): reads x, writes y.
     void (*first)(const float* x, float* y, const float* tw, std::size_t m, bool inverse);
+    // The same with radix 16 (m >= 4).
+    void (*first16)(const float* x, float* y, const float* tw, std::size_t m, bool inverse);
     // A radix-4 pass with twiddles at stride s (vector passes need s >= 4), reading the rows
     // of x at stride xs >= s (xs = s but in the first pass of a block).
     void (*middle)(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
