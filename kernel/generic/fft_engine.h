@@ -14,15 +14,18 @@ struct Plan {
 };
 Plan MakePlan(int order, bool lanes);  // lanes: a plain transform, first pass at stride 1
 
-// Transforms from this order up (where data and work buffer outgrow the first-level cache)
-// run blocked (see fft_engine.cpp): their passes work on blocks of BlockRun(order) columns
-// that stay in cache. The first stage of a blocked transform has 2^BlockedStageA(order)
-// points. Runs of 16 measured quicker up to 2^16 points, runs of 8 (blocks of half the
-// size) from 2^17 on.
+// Transforms of 2^kBlockedFrom ... 2^kBlockedTo points (where data and work buffer outgrow
+// the first-level cache) run blocked (see fft_engine.cpp): their
+// passes work on blocks of BlockRun(order) columns that stay in cache. Longer ones measured
+// quicker plain: their blocks' columns, a page or more apart, span more pages than the
+// address translation caches hold. The first stage of a blocked transform has
+// 2^BlockedStageA(order) points. Runs of 16 measured quicker up to 2^16 points, runs of 8
+// (blocks of half the size) from 2^17 on.
 constexpr int kBlockedFrom = 13;
-constexpr std::size_t BlockRun(int order) { return order <= 16 ? 16 : 8; }
-constexpr bool Blocked(int order) { return order >= kBlockedFrom; }
+constexpr int kBlockedTo = 18;
+constexpr bool Blocked(int order) { return order >= kBlockedFrom && order <= kBlockedTo; }
 constexpr int BlockedStageA(int order) { return order / 2; }
+constexpr std::size_t BlockRun(int order) { return order <= 16 ? 16 : 8; }
 
 // Floats in the twiddle table of an order, and its builder.
 std::size_t TwiddleFloats(int order);

@@ -145,7 +145,7 @@ TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
 // and of equal length: complex both ways and within a real transform, on a sample of bins
 // since each direct bin costs N operations.
 TEST_P(FftAccuracy, LongOrdersMatchDirectDft) {
-    static_assert(kelvo::kBlockedFrom <= kMaxOrder + 1);
+    static_assert(kelvo::kBlockedFrom <= kMaxOrder + 1 && kelvo::kBlockedTo >= kMaxOrder + 2);
     for (int order : {kMaxOrder + 1, kMaxOrder + 2}) {
         const std::size_t n = std::size_t{1} << order;
         DirectDft dft(n);
