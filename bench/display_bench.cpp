@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "gui_app.h"
 #include "loader/loader.h"
 #include "qt_canvas.h"
+#include "segdwriter/synthetic_shot.h"
 
 namespace varnel {
 namespace {
@@ -35,9 +38,33 @@ const LoadedFile& Demo() {
     return file;
 }
 
+// A synthetic shot of 128 seismic traces of `samples` samples at 1 ms, written by the
+// record writer and loaded once per length.
+const LoadedFile& Shot(int samples) {
+    static std::map<int, LoadedFile> files;
+    auto it = files.find(samples);
+    if (it != files.end()) return it->second;
+    segdwriter::ShotOptions options;
+    options.seismicTraces = 128;
+    options.auxTraces = 0;
+    options.samples = samples;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("display_bench_" + std::to_string(samples) + ".segd");
+    segdwriter::WriteRecordFile(segdwriter::SyntheticShotPlan(options), path.string());
+    QuietSink sink;
+    LoadResult r = LoadRecord(path.string(), LoadOptions{}, sink);
+    std::filesystem::remove(path);
+    if (!r.Loaded) {
+        std::fprintf(stderr, "cannot load the %d-sample shot: %s\n", samples, r.Error.c_str());
+        std::exit(1);
+    }
+    return files.emplace(samples, std::move(r.File)).first->second;
+}
+
 struct Page {
-    Page(const char* density, std::int32_t mode, QtCanvas::FillMethod method)
-        : Settings(DefaultDisplaySettings()), Surface(1600, 1000, 96, 96, method) {
+    Page(const char* density, std::int32_t mode, QtCanvas::FillMethod method,
+         const LoadedFile& file = Demo())
+        : File(file), Settings(DefaultDisplaySettings()), Surface(1600, 1000, 96, 96, method) {
         Controls.TracesPerInch = density;
         Controls.DisplayMode = mode;
         Controls.GradientFill = true;
@@ -46,7 +73,8 @@ struct Page {
         Settings.ColourFrom = 0x00FF0000;
         Settings.ColourTo = 0x000000FF;
     }
-    DisplayContext Context() { return {Demo(), Settings, State, Surface, Sink, Gains}; }
+    DisplayContext Context() { return {File, Settings, State, Surface, Sink, Gains}; }
+    const LoadedFile& File;
     DisplaySettings Settings;
     GainSettings Gains;
     PageState State;
@@ -72,6 +100,21 @@ void FullPage(benchmark::State& state, QtCanvas::FillMethod method) {
 void FullPageLobes(benchmark::State& state) { FullPage(state, QtCanvas::FillMethod::Lobes); }
 void FullPageWholePath(benchmark::State& state) {
     FullPage(state, QtCanvas::FillMethod::WholePath);
+}
+
+// 128 traces fitted to the page height (about 940 rows) in variable area, by samples per
+// trace: drawn at pixel resolution, a trace costs about the same whatever its length.
+void FullPageBySamples(benchmark::State& state) {
+    EnsureGuiApplication();
+    const LoadedFile& file = Shot(static_cast<int>(state.range(0)));
+    Page page("8", kVaPlus, QtCanvas::FillMethod::Lobes, file);
+    page.Controls.FitTime = true;
+    DisplayContext ctx = page.Context();
+    for (auto _ : state) {
+        REDRAWWINDOW(ctx, page.Controls);
+        benchmark::DoNotOptimize(page.Surface.Image().constBits());
+    }
+    state.counters["traces"] = page.State.PageLastTrace - page.State.PageFirstTrace + 1;
 }
 
 void PagingStep(benchmark::State& state) {
@@ -137,6 +180,12 @@ BENCHMARK(FullPageInGainMode)
 BENCHMARK(FullPageLobes)->ArgsProduct({{8, 16}, {kVaPlus, kVaBoth}})->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPageWholePath)
     ->ArgsProduct({{8, 16}, {kVaPlus, kVaBoth}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FullPageBySamples)
+    ->Arg(1001)
+    ->Arg(5001)
+    ->Arg(10001)
+    ->Arg(20001)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PagingStep)->Arg(8)->Unit(benchmark::kMillisecond);
 

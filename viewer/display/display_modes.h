@@ -22,9 +22,10 @@ enum DisplayModeCode : std::int32_t {
 };
 
 // What a painter draws one trace from, in world inches around the trace's axis (the canvas
-// origin). Excursions[i] is sample i's excursion with its gain, not clipped; Points[i].Y its
-// depth. Points 0 and NS lie on the axis; the painter sets the X of points 1 .. NS-1 as it
-// needs them.
+// origin). Excursions[i] is the excursion of point i's sample with its gain, not clipped;
+// Points[i].Y its depth. The first and last point lie on the axis; the painter sets the X of
+// the others as it needs them. They are the trace's shown samples, or for a mode that draws
+// at pixel resolution and a trace denser than the rows, the ones that shape each row.
 struct TracePicture {
     Canvas& Surface;
     const PageState& Page;
@@ -51,15 +52,19 @@ struct DisplayModeRow {
     std::int32_t DisplaySettings::*Flag;
     bool TakesGradient;  // "Gradient Fill" applies; it is unticked in a mode without
     TracePainter Paint;
+    // The painter draws a curve through the points, which dense traces may reduce to the
+    // samples that shape each pixel row (display/pixel_rows.h).
+    bool AtPixelRows = false;
 };
 
 // In the order of the window's buttons.
 inline constexpr DisplayModeRow kDisplayModes[] = {
-    {kWiggle, "wiggle", "", "Wiggle Trace", 1023, &DisplaySettings::WiggleOn, false, PaintWiggle},
-    {kVaPlus, "va+", "", "VA Fill +", 1024, &DisplaySettings::VaPlusOn, true, PaintVaPlus},
-    {kVaMinus, "va-", "", "VA Fill -", 1025, &DisplaySettings::VaMinusOn, true, PaintVaMinus},
+    {kWiggle, "wiggle", "", "Wiggle Trace", 1023, &DisplaySettings::WiggleOn, false, PaintWiggle,
+     true},
+    {kVaPlus, "va+", "", "VA Fill +", 1024, &DisplaySettings::VaPlusOn, true, PaintVaPlus, true},
+    {kVaMinus, "va-", "", "VA Fill -", 1025, &DisplaySettings::VaMinusOn, true, PaintVaMinus, true},
     {kVaBoth, "va-both", "both vaboth", "VA Fill Both", 1026, &DisplaySettings::VaBothOn, true,
-     PaintVaBoth},
+     PaintVaBoth, true},
 };
 
 // The mode of a window with no button selected, and of an unknown code.

@@ -80,12 +80,17 @@ struct PageState {
     Argb FillBrush = 0xFF000000;
     Argb Background = 0xFFFFFFFF;
 
-    std::vector<PointF> TracePoints;       // 0 .. SamplesPerTrace
-    std::vector<float> TraceExcursions;    // 0 .. SamplesPerTrace
-    std::vector<float> GainCurve;          // 0 .. SamplesPerTrace - 1
-    std::vector<float> SampleGains;        // a per-sample mode's gains of the current trace
-    std::vector<float> PercentileSamples;  // the page's samples percentile scaling ranks
-    float PercentileFactor = 0;            // 1 / the page's percentile level
+    // Traces are drawn at pixel resolution (display/pixel_rows.h) unless this is set, when
+    // the curve goes through every sample however many share a row (for comparisons).
+    bool EverySample = false;
+
+    std::vector<PointF> TracePoints;         // 0 .. SamplesPerTrace
+    std::vector<float> TraceExcursions;      // 0 .. SamplesPerTrace
+    std::vector<std::uint32_t> KeptSamples;  // of a trace drawn at pixel resolution
+    std::vector<float> GainCurve;            // 0 .. SamplesPerTrace - 1
+    std::vector<float> SampleGains;          // a per-sample mode's gains of the current trace
+    std::vector<float> PercentileSamples;    // the page's samples percentile scaling ranks
+    float PercentileFactor = 0;              // 1 / the page's percentile level
 
     std::string FileName;                        // shown after "File :"
     std::string Banner = "Varnel SEG-D Viewer";  // top right of the header

@@ -8,6 +8,7 @@
 
 #include "display/filters.h"
 #include "display/gain.h"
+#include "display/pixel_rows.h"
 #include "display/slot_walk.h"
 #include "display/time_axis.h"
 #include "fields/text_rules.h"
@@ -91,6 +92,17 @@ std::vector<float> FilteredSamples(DisplayContext& ctx, const float* d, bool low
     return w;
 }
 
+// Where the samples from `first` on fall among the surface's pixel rows; none (every
+// sample drawn) before a redraw has laid out the page.
+SampleRows RowsOf(const Canvas& surface, const PageState& p, std::int32_t first, float si) {
+    if (!(p.ResolutionY > 0) || !(p.SecondsPerInch > 0)) return {};
+    // As the canvas places them: whole world positions on pixel centres.
+    const double top = (surface.Translation().Y + TimeDepth(p, si * static_cast<float>(first))) *
+                           static_cast<double>(p.ResolutionY) +
+                       0.5;
+    return {top, si / 1000.0 / p.SecondsPerInch * p.ResolutionY};
+}
+
 // One trace: filtered, scaled by the page's per-trace gain or by the per-sample gain of
 // `sampleMode`, then drawn by the painter of the page's display mode.
 void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale,
@@ -115,24 +127,41 @@ void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale,
     const SampleSpan span = VisibleSamples(p, f);
     const std::int32_t m = std::max(span.Last - span.First + 2, 1);
     std::vector<float>& excursions = p.TraceExcursions;
-    excursions.assign(static_cast<std::size_t>(m) + 1, 0.0f);
-    std::vector<PointF>& pts = p.TracePoints;
-    pts.assign(static_cast<std::size_t>(m) + 1, PointF{});
-    auto depth = [&](std::int32_t i) { return TimeDepth(p, si * static_cast<float>(i)); };
+    excursions.resize(static_cast<std::size_t>(m) + 1);
     for (std::int32_t j = 1; j < m; ++j) {
         const std::int32_t i = span.First + j - 1;
         const float sample = std::isfinite(d[i]) ? d[i] : 0.0f;
         const float gain = perSample ? perSample[i] : g;
         const float x = gain * sample * scale / p.TracesPerInch;
         excursions[j] = std::isnan(x) ? 0.0f : x;  // 0 times an infinite gain
-        pts[j].Y = depth(i);
     }
+    auto depth = [&](std::int32_t i) { return TimeDepth(p, si * static_cast<float>(i)); };
+    std::vector<PointF>& pts = p.TracePoints;
+    std::int32_t drawn = m;  // points 1 .. drawn - 1 are samples
+    const SampleRows rows = RowsOf(ctx.Surface, p, span.First, si);
+    const DisplayModeRow& mode = DisplayModeOf(p.DisplayMode);
+    if (mode.AtPixelRows && !p.EverySample && m > 2 && rows.Dense()) {
+        std::vector<std::uint32_t>& kept = p.KeptSamples;
+        KeepRowExtremes(std::span<const float>(excursions).subspan(1, m - 1), rows, kept);
+        drawn = static_cast<std::int32_t>(kept.size()) + 1;
+        pts.resize(static_cast<std::size_t>(drawn) + 1);
+        for (std::int32_t n = 1; n < drawn; ++n) {
+            const std::int32_t k = static_cast<std::int32_t>(kept[n - 1]);
+            excursions[n] = excursions[k + 1];  // k + 1 >= n: not yet overwritten
+            pts[n] = {0.0f, depth(span.First + k)};
+        }
+        excursions.resize(static_cast<std::size_t>(drawn) + 1);
+    } else {
+        pts.resize(static_cast<std::size_t>(m) + 1);
+        for (std::int32_t j = 1; j < m; ++j) pts[j] = {0.0f, depth(span.First + j - 1)};
+    }
+    excursions[0] = excursions[drawn] = 0.0f;
     pts[0] = {0.0f, depth(span.First - 1)};
     const float yEnd = depth(span.Last + 1);
-    pts[m] = {0.0f, yEnd};
+    pts[drawn] = {0.0f, yEnd};
 
     TracePicture picture{ctx.Surface, p, excursions, pts, p.ClipInches, yEnd};
-    DisplayModeOf(p.DisplayMode).Paint(picture);
+    mode.Paint(picture);
 }
 
 // A flagged trace's mark: a short bar in its kind's colour in the header strip above it,

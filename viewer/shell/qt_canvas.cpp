@@ -14,6 +14,8 @@ constexpr float kTension = 0.5f;
 // How far (in pixels) a drawn polyline may stray from the exact curve: well under what
 // antialiasing can show.
 constexpr float kFlatness = 0.1f;
+// Points per pixel row above which a curve is drawn straight between its points.
+constexpr float kDenseCurve = 1.5f;
 // Rows one filled polygon may span: tall polygons are what the rasterizer is slow at.
 constexpr float kBandRows = 40.0f;
 
@@ -30,6 +32,15 @@ bool MayShow(std::span<const BezierSegment> segments, const QRectF& visible) {
         }
     return x1 >= visible.left() && x0 <= visible.right() && y1 >= visible.top() &&
            y0 <= visible.bottom();
+}
+
+// Straight segments for a curve with more points than the pixel rows it spans (a trace
+// drawn at pixel resolution, display/pixel_rows.h): a spline's bends between points that
+// close are lost in the pixels, and its control points only cost time.
+float TensionFor(std::span<const PointF> points) {
+    if (points.size() < 3) return kTension;
+    const float rows = points.back().Y - points.front().Y;
+    return static_cast<float>(points.size()) > kDenseCurve * rows ? 0.0f : kTension;
 }
 
 QPen PixelPen(Argb colour, float widthPx) {
@@ -115,20 +126,26 @@ void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) 
     const QPointF axis = Device({0, 0});
     for (std::size_t i = 0; i < points.size(); ++i)
         device_[i] = {points[i].X * dpiX_, points[i].Y * dpiY_};
-    QBrush brush;
     if (fill.Gradient) {
-        const double x0 = axis.x() + fill.Rect.X * dpiX_;
-        const double x1 = axis.x() + (fill.Rect.X + fill.Rect.Width) * dpiX_;
-        QLinearGradient g(QPointF(x0, 0), QPointF(x1, 0));
-        g.setColorAt(0, ToColor(fill.Colour));
-        g.setColorAt(1, ToColor(fill.Colour2));
-        g.setSpread(QGradient::RepeatSpread);
-        brush = QBrush(g);
+        // One gradient in trace coordinates, moved to each trace by the brush origin: a
+        // new gradient for every trace costs Qt a colour table lookup.
+        const GradientKey key{fill.Colour, fill.Colour2, fill.Rect.X * dpiX_,
+                              (fill.Rect.X + fill.Rect.Width) * dpiX_};
+        if (!(key == gradientKey_) || gradientBrush_.style() == Qt::NoBrush) {
+            QLinearGradient g(QPointF(key.Start, 0), QPointF(key.End, 0));
+            g.setColorAt(0, ToColor(fill.Colour));
+            g.setColorAt(1, ToColor(fill.Colour2));
+            g.setSpread(QGradient::RepeatSpread);
+            gradientBrush_ = QBrush(g);
+            gradientKey_ = key;
+        }
+        painter_.setBrushOrigin(QPointF(axis.x(), 0));
+        painter_.setBrush(gradientBrush_);
     } else {
-        brush = QBrush(ToColor(fill.Colour));
+        painter_.setBrushOrigin(QPointF(0, 0));
+        painter_.setBrush(QBrush(ToColor(fill.Colour)));
     }
     painter_.setPen(Qt::NoPen);
-    painter_.setBrush(brush);
     if (method_ == FillMethod::WholePath) {
         CardinalToBezier(device_, kTension, segments_);
         QPainterPath path;
@@ -141,7 +158,8 @@ void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) 
         // even-odd parity inside it.
         // Consecutive lobes go out together, joined along the axis (where the joins cancel
         // as the closing sides do), as long as they stay a short band of rows.
-        CardinalToBezier(VisiblePoints(device_, axis.y()), kTension, segments_);
+        const std::span<const PointF> shown = VisiblePoints(device_, axis.y());
+        CardinalToBezier(shown, TensionFor(shown), segments_);
         const std::size_t n = AxisLobes(segments_, pieces_);
         const QRectF visible = QRectF(image_.rect()).translated(-axis).adjusted(-2, -2, 2, 2);
         polyline_.clear();
@@ -193,7 +211,8 @@ void QtCanvas::StrokeCurve(std::span<const PointF> points, Argb colour, float wi
     }
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
-    CardinalToBezier(VisiblePoints(device_, 0), kTension, segments_);
+    const std::span<const PointF> shown = VisiblePoints(device_, 0);
+    CardinalToBezier(shown, TensionFor(shown), segments_);
     const std::span<const BezierSegment> visible(segments_);
     if (visible.empty()) return;
     polyline_.clear();

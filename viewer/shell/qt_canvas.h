@@ -57,6 +57,12 @@ class QtCanvas : public Canvas {
     // polyline_ moved by `offset`, as a polyline or as a filled polygon.
     void DrawPolyline(bool closed, QPointF offset);
 
+    struct GradientKey {
+        Argb From = 0, To = 0;
+        float Start = 0, End = 0;  // device pixels from the trace axis
+        bool operator==(const GradientKey&) const = default;
+    };
+
     QImage image_;
     QPainter painter_;
     float dpiX_, dpiY_;
@@ -69,6 +75,8 @@ class QtCanvas : public Canvas {
     QPolygonF polygon_;
     std::vector<BezierSegment> segments_;
     std::vector<std::vector<BezierSegment>> pieces_;
+    GradientKey gradientKey_;
+    QBrush gradientBrush_;
 };
 
 }  // namespace varnel
