@@ -22,12 +22,18 @@ struct ImageFormatInfo {
     ImageFileType Type;
     const char* Name;      // as messages name it
     const char* QtFormat;  // Qt's writer, or nullptr for the viewer's own GIF writer
+    int Quality = -1;      // QImageWriter::setQuality, -1: the writer's default
+    int Compression = -1;  // QImageWriter::setCompression, -1: the writer's default
 };
 
+// PNG at quality 85, which Qt's writer turns into zlib's fastest level: a page writes in
+// about a third of the time of the default level, and is no larger (mostly white, it
+// compresses well either way). JPEG at 92 keeps the thin trace lines sharp; TIFF is LZW,
+// lossless.
 constexpr ImageFormatInfo kImageFormats[] = {
-    {ImageFileType::Bmp, "BMP", "bmp"},    {ImageFileType::Gif, "GIF", nullptr},
-    {ImageFileType::Jpeg, "JPEG", "jpeg"}, {ImageFileType::Png, "PNG", "png"},
-    {ImageFileType::Tiff, "TIFF", "tiff"},
+    {ImageFileType::Bmp, "BMP", "bmp"},           {ImageFileType::Gif, "GIF", nullptr},
+    {ImageFileType::Jpeg, "JPEG", "jpeg", 92},    {ImageFileType::Png, "PNG", "png", 85},
+    {ImageFileType::Tiff, "TIFF", "tiff", -1, 1},
 };
 
 const ImageFormatInfo* FormatInfo(ImageFileType type) {
@@ -53,6 +59,7 @@ int PutGifBytes(GifFileType* gif, const GifByteType* bytes, int n) {
 
 // Empty on success, else why not (the file's own problem when it has one).
 std::string WriteGif(const QImage& source, FileReplacement& file) {
+    // The canvas draws in this format already: then this is the same picture, not a copy.
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
     std::unordered_map<QRgb, std::uint32_t> counts;
@@ -87,17 +94,6 @@ std::string WriteGif(const QImage& source, FileReplacement& file) {
         }
         return static_cast<GifByteType>(best);
     };
-    std::vector<GifByteType> pixels(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = row[x] & 0xFFFFFF;
-            auto it = index.find(c);
-            if (it == index.end()) it = index.emplace(c, nearest(c)).first;
-            pixels[static_cast<std::size_t>(y) * w + x] = it->second;
-        }
-    }
-
     int bits = 1;
     while ((1 << bits) < static_cast<int>(palette.size())) ++bits;
     palette.resize(std::size_t{1} << bits);
@@ -110,8 +106,18 @@ std::string WriteGif(const QImage& source, FileReplacement& file) {
     }
     bool ok = EGifPutScreenDesc(gif, w, h, bits, 0, map) != GIF_ERROR &&
               EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
-    for (int y = 0; ok && y < h; ++y)
-        ok = EGifPutLine(gif, pixels.data() + static_cast<std::size_t>(y) * w, w) != GIF_ERROR;
+    // Row by row: the picture is never held a second time as palette indices.
+    std::vector<GifByteType> line(static_cast<std::size_t>(w));
+    for (int y = 0; ok && y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = row[x] & 0xFFFFFF;
+            auto it = index.find(c);
+            if (it == index.end()) it = index.emplace(c, nearest(c)).first;
+            line[static_cast<std::size_t>(x)] = it->second;
+        }
+        ok = EGifPutLine(gif, line.data(), w) != GIF_ERROR;
+    }
     if (!ok) error = gif->Error;
     GifFreeMapObject(map);
     if (EGifCloseFile(gif, &error) == GIF_ERROR) ok = false;
@@ -148,15 +154,16 @@ class HeldQtMessages {
 };
 
 // Empty on success, else why not.
-std::string WriteWithQt(const QImage& image, const char* format, FileReplacement& file) {
+std::string WriteWithQt(const QImage& image, const ImageFormatInfo& info, FileReplacement& file) {
+    const char* format = info.QtFormat;
     if (!QImageWriter::supportedImageFormats().contains(format))
         return std::string(
             "Qt has no writer for it here (for TIFF: install the Debian package "
             "qt6-image-formats-plugins)");
     ReplacementDevice device(file);
     QImageWriter writer(&device, format);
-    if (std::string_view(format) == "jpeg") writer.setQuality(92);
-    if (std::string_view(format) == "tiff") writer.setCompression(1);  // LZW, lossless
+    if (info.Quality >= 0) writer.setQuality(info.Quality);
+    if (info.Compression >= 0) writer.setCompression(info.Compression);
     const HeldQtMessages messages;
     if (writer.write(image) && file.Problem().empty()) return {};
     if (!file.Problem().empty()) return file.Problem();
@@ -199,7 +206,7 @@ std::string WriteImageFile(const QImage& image, const std::string& path, ImageFi
     FileReplacement file(path);
     std::string problem = file.Problem();
     if (problem.empty())
-        problem = info->QtFormat ? WriteWithQt(image, info->QtFormat, file) : WriteGif(image, file);
+        problem = info->QtFormat ? WriteWithQt(image, *info, file) : WriteGif(image, file);
     if (problem.empty()) problem = file.Commit();
     if (problem.empty()) return {};
     return what + problem + (file.ReplacesFile() ? " (the file already there is unchanged)" : "");

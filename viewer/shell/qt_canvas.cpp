@@ -64,25 +64,27 @@ QtCanvas::QtCanvas(int width, int height, float resolutionX, float resolutionY, 
     image_.setDotsPerMeterY(static_cast<int>(dpiY_ / 0.0254f + 0.5f));
     font_.setStyleHint(QFont::Serif);
     font_.setPointSizeF(8);
-    Begin();
 }
 
 QtCanvas::~QtCanvas() {
     if (painter_.isActive()) painter_.end();
 }
 
-void QtCanvas::Begin() {
-    if (image_.isNull()) return;  // no memory for the picture: the caller says so
+bool QtCanvas::Painting() {
+    if (painter_.isActive()) return true;
+    if (image_.isNull()) return false;  // no memory for the picture: the caller says so
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setFont(font_);
+    return painter_.isActive();
 }
 
 const QImage& QtCanvas::Image() {
-    // Ending and restarting the painter makes every queued operation land in the image.
+    // Ending the painter makes every queued operation land in the image. It starts again at
+    // the next drawing: a copy of an image being painted on is a deep one, so the picture
+    // handed out here is left idle (the image writers copy it, shallowly).
     if (painter_.isActive()) painter_.end();
-    Begin();
     return image_;
 }
 
@@ -120,6 +122,7 @@ std::span<const PointF> QtCanvas::VisiblePoints(std::span<const PointF> points,
 
 void QtCanvas::FillCurve(std::span<const PointF> points, const FillStyle& fill) {
     if (points.size() < 2) return;
+    if (!Painting()) return;
     // Device pixels measured from the trace axis, so that points on the axis stay exactly
     // on it for the lobe cut; the axis position is added back when drawing.
     device_.resize(points.size());
@@ -194,13 +197,14 @@ void QtCanvas::DrawPolyline(bool closed, QPointF offset) {
 
 void QtCanvas::StrokeCurve(std::span<const PointF> points, Argb colour, float widthPx) {
     if (points.size() < 2) return;
-    device_.resize(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const QPointF d = Device(points[i]);
-        device_[i] = {static_cast<float>(d.x()), static_cast<float>(d.y())};
-    }
+    if (!Painting()) return;
     const QPen pen = PixelPen(colour, widthPx);
+    device_.resize(points.size());
     if (method_ == FillMethod::WholePath) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const QPointF d = Device(points[i]);
+            device_[i] = {static_cast<float>(d.x()), static_cast<float>(d.y())};
+        }
         CardinalToBezier(device_, kTension, segments_);
         QPainterPath path;
         path.moveTo(segments_.front().P0.X, segments_.front().P0.Y);
@@ -209,19 +213,27 @@ void QtCanvas::StrokeCurve(std::span<const PointF> points, Argb colour, float wi
         painter_.strokePath(path, pen);
         return;
     }
+    // As for fills, pixels from the trace axis, which is added back in double precision:
+    // a trace drawn at another slot, or scrolled there, lands on the same pixels to the bit
+    // (a near-horizontal segment of a dense trace rasterizes differently for a shift of a
+    // float's rounding).
+    const QPointF axis = Device({0, 0});
+    for (std::size_t i = 0; i < points.size(); ++i)
+        device_[i] = {points[i].X * dpiX_, points[i].Y * dpiY_};
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
-    const std::span<const PointF> shown = VisiblePoints(device_, 0);
+    const std::span<const PointF> shown = VisiblePoints(device_, axis.y());
     CardinalToBezier(shown, TensionFor(shown), segments_);
     const std::span<const BezierSegment> visible(segments_);
     if (visible.empty()) return;
     polyline_.clear();
     polyline_.push_back(visible.front().P0);
     for (const BezierSegment& s : visible) FlattenBezier(s, kFlatness, polyline_);
-    DrawPolyline(false, QPointF(0, 0));
+    DrawPolyline(false, axis);
 }
 
 void QtCanvas::DrawLine(PointF from, PointF to, Argb colour, float widthPx) {
+    if (!Painting()) return;
     QPointF a = Device(from), b = Device(to);
     // Horizontal and vertical lines sit on whole pixels: drawn again over themselves (the
     // timing lines after each paging step) they stay as they were.
@@ -233,6 +245,7 @@ void QtCanvas::DrawLine(PointF from, PointF to, Argb colour, float widthPx) {
 }
 
 void QtCanvas::DrawText(std::string_view text, const RectF& layout, TextAlign align, Argb colour) {
+    if (!Painting()) return;
     const QPointF topLeft = Device({layout.X, layout.Y});
     const QRectF rect(topLeft, QSizeF(layout.Width * dpiX_, layout.Height * dpiY_));
     int flags = Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
@@ -253,7 +266,7 @@ float QtCanvas::TextWidth(std::string_view text) const {
 }
 
 void QtCanvas::FillPixels(const PixelRect& r, Argb colour) {
-    if (r.Empty()) return;
+    if (r.Empty() || !Painting()) return;
     painter_.fillRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), ToColor(colour));
 }
 
@@ -263,7 +276,7 @@ PixelRect QtCanvas::ScrollPixels(const PixelRect& area, int dx) {
     const int width = right - left;
     if (width <= 0 || bottom <= top || dx == 0) return {};
     const int shift = std::clamp(dx, -width, width);
-    painter_.end();  // the pixels are moved directly
+    if (painter_.isActive()) painter_.end();  // the pixels are moved directly
     const int keep = width - std::abs(shift);
     for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
@@ -274,7 +287,6 @@ PixelRect QtCanvas::ScrollPixels(const PixelRect& area, int dx) {
                 std::memmove(row + left + shift, row + left, keep * sizeof(QRgb));
         }
     }
-    Begin();
     return shift < 0 ? PixelRect{right + shift, top, right, bottom}
                      : PixelRect{left, top, left + shift, bottom};
 }

@@ -27,7 +27,7 @@ class QtCanvas : public Canvas {
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
 
-    // The picture as drawn so far (the painter is flushed first).
+    // The picture as drawn so far (the painter is flushed and left idle first).
     const QImage& Image();
 
     int PixelWidth() const override { return image_.width(); }
@@ -51,7 +51,8 @@ class QtCanvas : public Canvas {
 
   private:
     QPointF Device(PointF world) const;
-    void Begin();
+    // Starts the painter when it is idle; false when there is no picture to paint on.
+    bool Painting();
     void AddSegments(QPainterPath& path, std::span<const BezierSegment> segments) const;
     std::span<const PointF> VisiblePoints(std::span<const PointF> points, float rowOffset) const;
     // polyline_ moved by `offset`, as a polyline or as a filled polygon.
