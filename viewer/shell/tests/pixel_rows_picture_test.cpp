@@ -1,6 +1,7 @@
 // Traces drawn at pixel resolution against the curve through every sample, on node-like
 // records from the record writer: the same picture to the eye.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -31,7 +32,8 @@ const LoadedFile& Shot(int samples) {
     options.formatCode = segdwriter::kFormatInt24;
     options.badTraces = true;  // a NaN trace among them
     const auto path = std::filesystem::temp_directory_path() /
-                      ("pixel_rows_" + std::to_string(samples) + ".segd");
+                      ("pixel_rows_" + std::to_string(samples) + "_" + std::to_string(::getpid()) +
+                       ".segd");  // tests run side by side
     segdwriter::WriteRecordFile(segdwriter::SyntheticShotPlan(options), path.string());
     QuietLoad sink;
     LoadResult r = LoadRecord(path.string(), LoadOptions{}, sink);
