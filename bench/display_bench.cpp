@@ -4,13 +4,17 @@
 // there is no display.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "display/amplitude_spectrum.h"
 #include "display/page_redraw.h"
 #include "gui_app.h"
 #include "loader/loader.h"
@@ -170,6 +174,67 @@ void SlidingAgcGainsOnly(benchmark::State& state) {
     state.counters["samples"] = static_cast<double>(f.TraceCount) * f.SamplesPerTrace;
 }
 
+// A node-like record: `traces` seismic traces of `samples` samples at 2 ms (band-limited
+// noise with an event), in raw counts.
+LoadedFile NodeRecord(int traces, int samples) {
+    LoadedFile f;
+    f.SampleInterval = 2;
+    f.SamplesPerTrace = samples;
+    f.TraceCount = f.SeisTraceCount = traces;
+    f.TraceData.assign(f.Rows() * static_cast<std::size_t>(traces + 1), 0.0f);
+    f.TraceInfo.resize(static_cast<std::size_t>(traces) + 1);
+    std::uint32_t seed = 12345;
+    for (int t = 1; t <= traces; ++t) {
+        float peak = 0, smooth = 0;
+        for (int i = 0; i < samples; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            smooth = 0.8f * smooth + static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            const float d = (i - 200.0f - 0.5f * t) / 20.0f;
+            const float v = 2000.0f * smooth + 50000.0f * std::exp(-d * d) * std::sin(0.4f * i);
+            f.Trace(t)[i] = v;
+            peak = std::max(peak, std::fabs(v));
+        }
+        TRACEINFO& info = f.TraceInfo[static_cast<std::size_t>(t)];
+        std::memcpy(info.Kind, "Seis", 4);
+        info.ChannelNumber = t;
+        info.PeakAmplitude = peak;
+    }
+    f.FileLoaded = true;
+    return f;
+}
+
+// 600 traces x 1,501 samples on one 1600 x 1000 page (48 traces an inch at 96 dpi: two
+// pixels a trace), in the density display against variable-area fill. The density page
+// should take no longer than the variable-area one.
+void NodePage(benchmark::State& state) {
+    EnsureGuiApplication();
+    static const LoadedFile file = NodeRecord(600, 1501);
+    Page page("48", static_cast<std::int32_t>(state.range(0)), QtCanvas::FillMethod::Lobes);
+    page.Controls.GradientFill = false;
+    DisplayContext ctx{file, page.Settings, page.State, page.Surface, page.Sink, page.Gains};
+    for (auto _ : state) {
+        REDRAWWINDOW(ctx, page.Controls);
+        benchmark::DoNotOptimize(page.Surface.Image().constBits());
+    }
+    state.counters["traces"] = page.State.PageLastTrace - page.State.PageFirstTrace + 1;
+    state.SetLabel(std::string(DisplayModeOf(page.Controls.DisplayMode).Name));
+}
+
+// The average spectrum of a 240-trace page of 5,001 samples: at most 50 ms.
+void PageSpectrum(benchmark::State& state) {
+    static const LoadedFile file = NodeRecord(240, 5001);
+    SpectrumRequest r;
+    r.FirstTrace = 1;
+    r.LastTrace = 240;
+    AmplitudeSpectrum s;
+    for (auto _ : state) {
+        AverageSpectrum(file, r, s);
+        benchmark::DoNotOptimize(s.Db.data());
+    }
+}
+
+BENCHMARK(NodePage)->Arg(kVaPlus)->Arg(kDensity)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageSpectrum)->Unit(benchmark::kMillisecond);
 BENCHMARK(SlidingAgcGainsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPageInGainMode)
     ->Arg(kFixedGain)

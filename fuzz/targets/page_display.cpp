@@ -60,6 +60,12 @@ class CheckingCanvas : public Canvas {
     // The surface clips pixel operations to itself (a header or margin may reach past a
     // small window); what the display asks must still be sane numbers.
     void FillPixels(const PixelRect& r, Argb) override { Sane(r, "a pixel fill"); }
+    void DrawPixels(const PixelRect& r, std::span<const Argb> pixels) override {
+        Sane(r, "an image of cells");
+        FUZZ_CHECK(!r.Empty() && pixels.size() == static_cast<std::size_t>(r.Right - r.Left) *
+                                                      static_cast<std::size_t>(r.Bottom - r.Top),
+                   "an image of cells whose size is not its rectangle's");
+    }
     PixelRect ScrollPixels(const PixelRect& area, int dx) override {
         Sane(area, "a scroll");
         FUZZ_CHECK(std::abs(dx) <= kFar, "a scroll of " + std::to_string(dx) + " pixels");

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "shell/analysis_commands.h"
 #include "shell/render_command.h"
 #include "shell/viewer_start.h"
 
@@ -13,13 +14,17 @@ namespace {
 // callback) to the application. A subcommand from another library adds its line here and
 // its library to varnel_app in viewer/app/CMakeLists.txt.
 using AddCommand = CLI::App* (*)(CLI::App& app);
+// clang-format off
 const AddCommand kCommands[] = {
     varnel::cli::AddInfoCommand,
     varnel::cli::AddHeadersCommand,
     varnel::cli::AddSamplesCommand,
     varnel::cli::AddConvertCommand,
     varnel::AddRenderCommand,
+    varnel::AddSpectrumCommand,
+    varnel::AddPlotHeaderCommand,
 };
+// clang-format on
 
 // What the program does when no subcommand is given: the viewer (`varnel [FILE]`).
 int (*const kWithoutCommand)(CLI::App& app, int argc, char** argv) = varnel::StartViewer;

@@ -82,6 +82,9 @@ class Canvas {
     // Moves the pixels of `area` by dx horizontally, clipped to `area`; returns the
     // uncovered strip (left to the caller to erase).
     virtual PixelRect ScrollPixels(const PixelRect& area, int dx) = 0;
+    // Sets the pixels of `rect` to `pixels` (rect's width times its height, row by row,
+    // opaque), clipped to the surface: an image of cells, drawn without antialiasing.
+    virtual void DrawPixels(const PixelRect& rect, std::span<const Argb> pixels) = 0;
     // Makes what was drawn visible (a repaint request on screen; nothing for an image).
     virtual void Refresh() {}
 };

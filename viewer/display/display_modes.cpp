@@ -54,12 +54,32 @@ void PaintVaBoth(TracePicture& t) {
 
 std::int32_t SettingsDisplayMode(const DisplaySettings& settings) {
     for (const DisplayModeRow& m : kDisplayModes)
-        if (settings.*m.Flag == 1) return m.Code;
+        if (m.Flag && settings.*m.Flag == 1) return m.Code;
     return kDefaultDisplayMode;
 }
 
+std::int32_t SettingsDisplayMode(const DisplaySettings& settings, const GainSettings& more) {
+    const std::int32_t inRecord = SettingsDisplayMode(settings);
+    // An older viewer may have changed the mode since: the record wins unless it still
+    // shows the stand-in.
+    const DisplayModeRow& row = DisplayModeOf(more.DisplayMode);
+    if (more.DisplayMode != 0 && row.Code == more.DisplayMode && !row.Flag &&
+        inRecord == kDisplayStandIn)
+        return row.Code;
+    return inRecord;
+}
+
 void SetDisplayModeFlags(DisplaySettings& settings, std::int32_t code) {
-    for (const DisplayModeRow& m : kDisplayModes) settings.*m.Flag = m.Code == code;
+    const DisplayModeRow& row = DisplayModeOf(code);
+    const std::int32_t inRecord = row.Flag ? row.Code : kDisplayStandIn;
+    for (const DisplayModeRow& m : kDisplayModes)
+        if (m.Flag) settings.*m.Flag = m.Code == inRecord;
+}
+
+void SetDisplayModeFlags(DisplaySettings& settings, GainSettings& more, std::int32_t code) {
+    SetDisplayModeFlags(settings, code);
+    const DisplayModeRow& row = DisplayModeOf(code);
+    more.DisplayMode = row.Flag ? 0 : row.Code;
 }
 
 }  // namespace varnel

@@ -70,6 +70,7 @@ const char* ImplausibleSettings(const DisplaySettings& s) {
     // The modes' flags: each a switch, exactly one set per group.
     int displayModes = 0, gainModes = 0;
     for (const DisplayModeRow& m : kDisplayModes) {
+        if (!m.Flag) continue;  // kept beside the record
         if (!IsFlag(s.*m.Flag)) return "a switch holds a value other than 0 or 1";
         displayModes += s.*m.Flag;
     }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "display/colour_maps.h"
+#include "display/display_modes.h"
 #include "display/gain_modes.h"
 #include "fields/file_replacement.h"
 #include "fields/quoted_path.h"
@@ -55,6 +57,29 @@ constexpr Entry kEntries[] = {
     {"percentile",
      [](GainSettings& g, float v) { return UsablePercentile(v) && (g.Percentile = v, true); },
      [](const GainSettings& g) { return g.Percentile; }},
+    {"display_mode",
+     [](GainSettings& g, float v) {
+         // Only a mode without a flag in the record belongs here (0: none).
+         const DisplayModeRow& row = DisplayModeOf(static_cast<std::int32_t>(v));
+         const bool known = v == 0 || (row.Code == v && !row.Flag);
+         if (known) g.DisplayMode = static_cast<std::int32_t>(v);
+         return known;
+     },
+     [](const GainSettings& g) { return static_cast<float>(g.DisplayMode); }},
+    {"colour_map",
+     [](GainSettings& g, float v) {
+         const bool known = ColourMapOf(static_cast<std::int32_t>(v)).Code == v;
+         if (known) g.ColourMap = static_cast<std::int32_t>(v);
+         return known;
+     },
+     [](const GainSettings& g) { return static_cast<float>(g.ColourMap); }},
+    {"overlay_wiggle",
+     [](GainSettings& g, float v) {
+         const bool known = v == 0 || v == 1;
+         if (known) g.OverlayWiggle = v == 1;
+         return known;
+     },
+     [](const GainSettings& g) { return g.OverlayWiggle ? 1.0f : 0.0f; }},
 };
 
 std::string_view Trimmed(std::string_view s) {
@@ -139,7 +164,7 @@ GainSettings ReadGainSettings(const std::string& path, std::string* note) {
 }
 
 std::string GainSettingsText(const GainSettings& g) {
-    std::string text = "# Varnel gain settings (beside Varnel.def)\n";
+    std::string text = "# Varnel gain and display settings (beside Varnel.def)\n";
     for (const Entry& e : kEntries)
         text += std::string(e.Name) + " = " + NumberText(e.Get(g), kSingleDigits) + "\n";
     return text;

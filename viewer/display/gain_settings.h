@@ -1,5 +1,6 @@
-// The gain settings the 668-byte settings record has no room for: the gain modes added
-// since (their flag and remembered gain) and their controls. They live in a second file
+// The settings the 668-byte settings record has no room for: the gain modes added since
+// (their flag and remembered gain) and their controls, and the display modes added since
+// (the density display's mode flag, colour map and wiggle overlay). They live in a second file
 // beside the record, Varnel2.def, of "name = value" lines, so that the record keeps its
 // layout and an older viewer still reads it (it sees the stand-in mode, gain_modes.h).
 #pragma once
@@ -10,11 +11,14 @@
 namespace varnel {
 
 struct GainSettings {
-    std::int32_t GainMode = 0;    // a mode the record has no flag for, 0 for none
-    float SlidingAgcGainDb = -6;  // the sliding-window AGC's remembered gain
-    float PercentileGainDb = 0;   // percentile scaling's remembered gain
-    float AgcWindowMs = 500;      // sliding-window AGC: the window's length
-    float Percentile = 99;        // percentile scaling: the |amplitude| percentile
+    std::int32_t GainMode = 0;     // a mode the record has no flag for, 0 for none
+    float SlidingAgcGainDb = -6;   // the sliding-window AGC's remembered gain
+    float PercentileGainDb = 0;    // percentile scaling's remembered gain
+    float AgcWindowMs = 500;       // sliding-window AGC: the window's length
+    float Percentile = 99;         // percentile scaling: the |amplitude| percentile
+    std::int32_t DisplayMode = 0;  // a display mode the record has no flag for, 0 for none
+    std::int32_t ColourMap = 1;    // the density display's colour map (display/colour_maps.h)
+    bool OverlayWiggle = false;    // the density display draws the wiggle over its colours
 };
 
 // The limits of the two controls: a window of 1 ms to 100 s, a percentile above 0 up to 100.

@@ -87,9 +87,11 @@ RedrawStatus ReadScales(DisplayContext& ctx, DisplayControls& controls) {
     return RedrawStatus::Drawn;
 }
 
-// The density made integral in pixels; a changed value goes back into field and box.
+// The density made integral in pixels; a changed value goes back into field and box. A
+// mode whose traces may share a pixel column keeps a density above the resolution.
 void AdjustDensity(DisplayContext& ctx, DisplayControls& controls) {
     PageState& p = ctx.Page;
+    if (DisplayModeOf(p.DisplayMode).SharesColumns && p.TracesPerInch > p.ResolutionX) return;
     const float adjusted = IntegralPixelDensity(p.TracesPerInch, p.ResolutionX);
     if (adjusted != p.TracesPerInch) {
         p.TracesPerInch = adjusted;
@@ -158,6 +160,9 @@ RedrawStatus Redraw(DisplayContext& ctx, DisplayControls& controls, const GainMo
     p.GradientOn = controls.GradientFill ? 1 : 0;
     if (!gain.Samples) p.GainMode = gain.Code;
     p.FilterOn = controls.Filter ? 1 : 0;
+    p.ColourMap = ColourMapOf(controls.ColourMap).Code;
+    p.OverlayWiggle = controls.OverlayWiggle;
+    p.Density = {};
     p.GainDb = static_cast<float>(TextValue(controls.Gain));
     p.GainLinear = GainFactor(p.GainDb);
     if (!DisplayModeOf(p.DisplayMode).TakesGradient) {
@@ -224,8 +229,10 @@ void PageStep(DisplayContext& ctx, int dx, std::int32_t delta, PointF origin, bo
     c.Refresh();
 }
 
+// Paging scrolls a whole trace spacing: not while several traces share a pixel column.
 bool CanPage(const DisplayContext& ctx) {
-    return FileUsable(ctx.File) && ctx.Page.PixelsPerTrace > 0 && ctx.Page.TracesPerInch > 0;
+    return FileUsable(ctx.File) && ctx.Page.PixelsPerTrace > 0 && ctx.Page.TracesPerInch > 0 &&
+           ctx.Page.TracesPerInch <= ctx.Page.ResolutionX;
 }
 
 }  // namespace

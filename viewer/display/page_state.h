@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/canvas.h"
+#include "display/colour_maps.h"
 #include "display/display_modes.h"
 #include "display/display_settings.h"
 #include "display/gain_modes.h"
@@ -27,6 +28,17 @@ struct DisplayControls {
     std::int32_t GainMode = kDefaultGainMode;        // the selected gain-mode button
     std::string Gain = "0";                          // "Gain" box, dB
     bool FitTime = false;  // "Fit": the record (or the zoom window) fills the page height
+    std::int32_t ColourMap = kDefaultColourMap;  // the density display's colour map
+    bool OverlayWiggle = false;                  // the wiggle drawn over the density cells
+};
+
+// The density painter's pixel column while several traces share it: each trace's cells
+// combine with the ones before (the larger |value| wins), so that no trace is dropped.
+struct DensityColumn {
+    std::int32_t Trace = -1;  // the last trace combined into it; -1: none
+    int Column = -1;
+    int Top = 0, Bottom = 0;
+    std::vector<float> Values;  // one a pixel row, in clip units
 };
 
 struct PageState {
@@ -42,6 +54,8 @@ struct PageState {
     float GainDb = 0;
     float GainLinear = 1;
     std::int32_t FilterOn = 0;
+    std::int32_t ColourMap = kDefaultColourMap;
+    bool OverlayWiggle = false;
 
     float TracesPerPage = 0;
     std::int32_t PageFirstTrace = 1;
@@ -91,6 +105,9 @@ struct PageState {
     std::vector<float> SampleGains;          // a per-sample mode's gains of the current trace
     std::vector<float> PercentileSamples;    // the page's samples percentile scaling ranks
     float PercentileFactor = 0;              // 1 / the page's percentile level
+    // The density painter's working column and cells (painters see the page as const).
+    mutable DensityColumn Density;
+    mutable std::vector<Argb> DensityPixels;
 
     std::string FileName;                        // shown after "File :"
     std::string Banner = "Varnel SEG-D Viewer";  // top right of the header

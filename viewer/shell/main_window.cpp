@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <cmath>
 
+#include "display/colour_maps.h"
 #include "display/cursor_readout.h"
 #include "display/gain.h"
 #include "display/gain_settings.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
 #include "loader/header_records.h"
+#include "shell/analysis_window.h"
 #include "shell/dialog_units.h"
 #include "shell/drawing_surface.h"
 #include "shell/header_window.h"
@@ -71,6 +73,7 @@ MainWindow::MainWindow(const DisplaySettings& settings, std::string settingsPath
     };
     controls_.Surface->OnMouseMove = [this](QPointF p) {
         ShowTraceHeaders(p);
+        if (spectrum_ && spectrum_->isVisible()) spectrum_->SetMouseTrace(TraceAt(p));
         ShowCursor(p);
     };
     ConnectTimeAxis();
@@ -136,8 +139,12 @@ void MainWindow::Initialise() {
     SetText(controls_.InchesPerSec, FieldQText(settings_.InchesPerSecText));
     SetText(controls_.Clip, FieldQText(settings_.ClipText));
 
+    const std::int32_t display = SettingsDisplayMode(settings_, gains_);
     for (std::size_t i = 0; i < std::size(kDisplayModes); ++i)
-        controls_.DisplayModes[i]->setChecked(settings_.*kDisplayModes[i].Flag == 1);
+        controls_.DisplayModes[i]->setChecked(kDisplayModes[i].Code == display);
+    controls_.ColourMap->setCurrentIndex(
+        static_cast<int>(&ColourMapOf(gains_.ColourMap) - kColourMaps));
+    controls_.OverlayWiggle->setChecked(gains_.OverlayWiggle);
     controls_.Gradient->setChecked(settings_.GradientOn == 1);
     controls_.Filter->setChecked(settings_.FilterOn == 1);
     controls_.SortTraces->setChecked(settings_.SortOn == 1);
@@ -178,6 +185,8 @@ DisplayControls MainWindow::ReadControls() const {
         if (controls_.GainModes[i]->isChecked()) c.GainMode = kGainModes[i].Code;
     c.Gain = controls_.Gain->text().toStdString();
     c.FitTime = controls_.FitTime->isChecked();
+    c.ColourMap = controls_.ColourMap->currentData().toInt();
+    c.OverlayWiggle = controls_.OverlayWiggle->isChecked();
     return c;
 }
 
@@ -216,6 +225,29 @@ void MainWindow::Apply(const DisplayOperation& operation) {
     FocusBadBox(status);
     ShowTimeAxis();
     if (headers_) headers_->SetPageTrace(0);
+    FollowPage();
+}
+
+// ---- Analysis panels -----------------------------------------------------------------------
+
+void MainWindow::ShowAnalysis(AnalysisWindow*& window, int kind) {
+    if (!window) window = new AnalysisWindow(static_cast<AnalysisWindow::Kind>(kind), this);
+    window->SetPage(file_, page_, fileName_);
+    window->show();
+    window->raise();
+}
+
+void MainWindow::ShowSpectrum() {
+    ShowAnalysis(spectrum_, static_cast<int>(AnalysisWindow::Kind::Spectrum));
+}
+void MainWindow::ShowHeaderPlot() {
+    ShowAnalysis(headerPlot_, static_cast<int>(AnalysisWindow::Kind::HeaderPlot));
+}
+
+// The panels follow the page the window shows.
+void MainWindow::FollowPage() {
+    for (AnalysisWindow* w : {spectrum_, headerPlot_})
+        if (w && w->isVisible()) w->SetPage(file_, page_, fileName_);
 }
 
 void MainWindow::FocusBadBox(RedrawStatus status) {

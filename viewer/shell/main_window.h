@@ -25,6 +25,7 @@ namespace varnel {
 class DrawingSurface;
 class HeaderRecords;
 class HeaderWindow;
+class AnalysisWindow;
 class Prompts;
 
 class MainWindow : public QDialog {
@@ -108,6 +109,10 @@ class MainWindow : public QDialog {
     void SaveImage();
     void PrintPicture();
     void ShowHeaders();
+    void ShowSpectrum();
+    void ShowHeaderPlot();
+    void ShowAnalysis(AnalysisWindow*& window, int kind);
+    void FollowPage();
     void Exit();
 
     void StartPaging(int direction);
@@ -144,6 +149,8 @@ class MainWindow : public QDialog {
     std::unique_ptr<Sink> sink_;
     WindowControls controls_;
     HeaderWindow* headers_ = nullptr;
+    AnalysisWindow* spectrum_ = nullptr;    // the spectrum panel, once asked for
+    AnalysisWindow* headerPlot_ = nullptr;  // the header plot panel
     QTimer* pagingTimer_ = nullptr;
     int pagingDirection_ = 0;
     bool exited_ = false;

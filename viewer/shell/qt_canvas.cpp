@@ -270,6 +270,15 @@ void QtCanvas::FillPixels(const PixelRect& r, Argb colour) {
     painter_.fillRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), ToColor(colour));
 }
 
+void QtCanvas::DrawPixels(const PixelRect& r, std::span<const Argb> pixels) {
+    const int width = r.Right - r.Left, height = r.Bottom - r.Top;
+    if (r.Empty() || pixels.size() < static_cast<std::size_t>(width) * height) return;
+    // The cells as an image over the caller's buffer, blitted: no copy, no antialiasing.
+    const QImage cells(reinterpret_cast<const uchar*>(pixels.data()), width, height,
+                       width * static_cast<qsizetype>(sizeof(Argb)), QImage::Format_RGB32);
+    painter_.drawImage(QPoint(r.Left, r.Top), cells);
+}
+
 PixelRect QtCanvas::ScrollPixels(const PixelRect& area, int dx) {
     const int left = std::max(area.Left, 0), right = std::min(area.Right, image_.width());
     const int top = std::max(area.Top, 0), bottom = std::min(area.Bottom, image_.height());

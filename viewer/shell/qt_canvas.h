@@ -48,6 +48,7 @@ class QtCanvas : public Canvas {
     float TextWidth(std::string_view text) const override;
     void FillPixels(const PixelRect& rect, Argb colour) override;
     PixelRect ScrollPixels(const PixelRect& area, int dx) override;
+    void DrawPixels(const PixelRect& rect, std::span<const Argb> pixels) override;
 
   private:
     QPointF Device(PointF world) const;

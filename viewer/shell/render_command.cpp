@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/colour_maps.h"
 #include "display/display_settings.h"
 #include "display/gain.h"
 #include "display/mode_names.h"
@@ -99,8 +100,28 @@ bool BoxNumber(const BoxOption& b, const std::string& text, double atMost, char 
 // options.
 bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, GainSettings& g, DisplayControls& c,
                   std::ostream& err) {
+    c.DisplayMode = SettingsDisplayMode(s, g);
+    if (o.Mode) {
+        const DisplayModeRow* mode = RowNamed(kDisplayModes, *o.Mode);
+        if (!mode)
+            return Fail(err, "unknown display mode \"" + *o.Mode + "\" (" +
+                                 RowNames(kDisplayModes, ", ", ", ") + ")");
+        c.DisplayMode = mode->Code;
+    }
+    SetDisplayModeFlags(s, g, c.DisplayMode);
+    c.ColourMap = g.ColourMap;
+    if (o.ColourMap) {
+        const ColourMapRow* map = RowNamed(kColourMaps, *o.ColourMap);
+        if (!map)
+            return Fail(err, "unknown colour map \"" + *o.ColourMap + "\" (" +
+                                 RowNames(kColourMaps, ", ", ", ") + ")");
+        c.ColourMap = g.ColourMap = map->Code;
+    }
+    c.OverlayWiggle = g.OverlayWiggle = o.OverlayWiggle.value_or(g.OverlayWiggle);
+    // A mode whose traces may share a pixel column takes a density above the resolution.
+    const double densityLimit = DisplayModeOf(c.DisplayMode).SharesColumns ? 0 : o.Resolution;
     if (o.TracesPerInch &&
-        !BoxNumber(kTracesPerInch, *o.TracesPerInch, o.Resolution, s.TracesPerInchText, err))
+        !BoxNumber(kTracesPerInch, *o.TracesPerInch, densityLimit, s.TracesPerInchText, err))
         return false;
     if (o.InchesPerSec && !BoxNumber(kInchesPerSec, *o.InchesPerSec, 0, s.InchesPerSecText, err))
         return false;
@@ -109,14 +130,6 @@ bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, GainSettings& g, D
     c.InchesPerSec = std::string(TrimBlanks(FieldText(s.InchesPerSecText)));
     c.Clip = std::string(TrimBlanks(FieldText(s.ClipText)));
 
-    c.DisplayMode = SettingsDisplayMode(s);
-    if (o.Mode) {
-        const DisplayModeRow* mode = RowNamed(kDisplayModes, *o.Mode);
-        if (!mode)
-            return Fail(err, "unknown display mode \"" + *o.Mode + "\" (" +
-                                 RowNames(kDisplayModes, ", ", ", ") + ")");
-        c.DisplayMode = mode->Code;
-    }
     c.GradientFill = o.Gradient.value_or(s.GradientOn == 1);
     if (o.ColourFrom && !SettingsColour(*o.ColourFrom, s.ColourFrom))
         return Fail(err, "not a colour: \"" + *o.ColourFrom + "\"");
@@ -220,6 +233,11 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     auto addSwitch = [&](const char* names, std::optional<bool>& value, const char* what) {
         switches->emplace_back(cmd->add_flag(names, value, what), &value);
     };
+    cmd->add_option("--colormap,--colourmap", o.ColourMap,
+                    "density: " + RowNames(kColourMaps, ", ", " or ") + " (default " +
+                        std::string(ColourMapOf(kDefaultColourMap).Name) + ")");
+    addSwitch("--overlay-wiggle,!--no-overlay-wiggle", o.OverlayWiggle,
+              "density: draw the wiggle over the colours");
     addSwitch("--gradient,!--no-gradient", o.Gradient, "gradient fill");
     cmd->add_option("--colour-from", o.ColourFrom, "fill colour, #RRGGBB or a name (black)");
     cmd->add_option("--colour-to", o.ColourTo, "second gradient colour (red)");

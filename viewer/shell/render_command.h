@@ -27,7 +27,9 @@ struct RenderOptions {
                                // (and from the gain settings beside it, Varnel2.def)
 
     std::optional<std::string> TracesPerInch, InchesPerSec, Clip;
-    std::optional<std::string> Mode;  // wiggle, va+, va-, va-both
+    std::optional<std::string> Mode;       // a name of kDisplayModes: wiggle, va+, ..., density
+    std::optional<std::string> ColourMap;  // density: a name of kColourMaps
+    std::optional<bool> OverlayWiggle;     // density: the wiggle drawn over the colours
     std::optional<bool> Gradient;
     std::optional<std::string> ColourFrom, ColourTo;
     std::optional<std::string> GainMode;  // a name of kGainModes: fixed, normalised, agc, ...

@@ -43,12 +43,16 @@ void MainWindow::Command(int id) {
         {ctl::GainUp, nullptr, GainUp},
         {ctl::GainSet, nullptr, GainSet},
         {ctl::HeaderButton, &MainWindow::ShowHeaders, nullptr},
+        {ctl::Spectrum, &MainWindow::ShowSpectrum, nullptr},
+        {ctl::HeaderPlot, &MainWindow::ShowHeaderPlot, nullptr},
         {ctl::WebLink, &MainWindow::WebLink, nullptr},
         // Enter in a scale box, and the time axis.
         {ctl::TracesPerInch, &MainWindow::Redraw, nullptr},
         {ctl::InchesPerSec, &MainWindow::Redraw, nullptr},
         {ctl::Clip, &MainWindow::Redraw, nullptr},
         {ctl::FitTime, &MainWindow::Redraw, nullptr},
+        {ctl::ColourMap, &MainWindow::Redraw, nullptr},
+        {ctl::OverlayWiggle, &MainWindow::Redraw, nullptr},
         {ctl::WholeRecord, &MainWindow::ShowWholeRecord, nullptr},
         // The arrow buttons page while held (StartPaging), not on a click.
     };
@@ -148,7 +152,9 @@ void MainWindow::Exit() {
         SetField(settings_.TracesPerInchText, c.TracesPerInch);
         SetField(settings_.InchesPerSecText, c.InchesPerSec);
         SetField(settings_.ClipText, c.Clip);
-        SetDisplayModeFlags(settings_, c.DisplayMode);
+        SetDisplayModeFlags(settings_, gains_, c.DisplayMode);
+        gains_.ColourMap = c.ColourMap;
+        gains_.OverlayWiggle = c.OverlayWiggle;
         settings_.GradientOn = c.GradientFill ? 1 : 0;
         settings_.FilterOn = c.Filter ? 1 : 0;
         settings_.SortOn = controls_.SortTraces->isChecked() ? 1 : 0;

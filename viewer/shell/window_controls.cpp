@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "display/colour_maps.h"
 #include "shell/dialog_units.h"
 #include "shell/drawing_surface.h"
 #include "shell/rr_button.h"
@@ -63,6 +64,7 @@ enum class Kind {
     Swatch,        // a colour swatch
     DisplayModes,  // a button for each row of kDisplayModes, one under the other
     GainModes,     // a button for each row of kGainModes, and the "Setup" button a row names
+    ColourMaps,    // a list of the rows of kColourMaps
 };
 
 // One control of the panel down the left, top to bottom, in dialog units. `Down` is how far
@@ -84,11 +86,11 @@ constexpr PanelRow kPanel[] = {
     {Kind::IconButton, ctl::Bmp, "BMP", 15, 5, 70, 15, "BMP"},
     {Kind::IconButton, ctl::Print, "Print", 15, 5, 70, 15, "PRINT"},
     {Kind::IconButton, ctl::End, "End", 15, 5, 70, 15, "EXIT"},
-    {Kind::IconButton, ctl::Left, "", 20, 15, 25, 20, "LEFT",
+    {Kind::IconButton, ctl::Left, "", 16, 15, 25, 20, "LEFT",
      "Hold to bring in higher trace numbers"},
     {Kind::IconButton, ctl::Right, "", 0, 40, 25, 20, "RIGHT",
      "Hold to bring in lower trace numbers"},
-    {Kind::Check, ctl::SortTraces, "Sort Traces", 25, 5, 70, 10},
+    {Kind::Check, ctl::SortTraces, "Sort Traces", 18, 5, 70, 10},
     {Kind::Receivers, ctl::Groups, "", 15, 5, 70, 12, nullptr,
      "Receiver line: the page starts at its first trace"},
     {Kind::Label, ctl::FileNumberLabel, "File Number", 15, 5, 50, 10},
@@ -105,30 +107,38 @@ constexpr PanelRow kPanel[] = {
     {Kind::FactBox, ctl::TotalAux, "", 0, 55, 20, 10},
     {Kind::Label, ctl::TraceQc, "", 10, 5, 73, 10, nullptr,
      "Trace QC: dead, NaN/Inf, clipped, noisy and weak traces, marked above each trace"},
-    {Kind::Label, ctl::TracesPerInchLabel, "Traces/Inch X", 20, 5, 50, 10},
+    {Kind::Label, ctl::TracesPerInchLabel, "Traces/Inch X", 12, 5, 50, 10},
     {Kind::ScaleBox, ctl::TracesPerInch, "", 0, 55, 20, 10},
     {Kind::Label, ctl::InchesPerSecLabel, "Inches/Sec Y", 10, 5, 50, 10},
     {Kind::ScaleBox, ctl::InchesPerSec, "", 0, 55, 20, 10},
     {Kind::Label, ctl::ClipLabel, "Clip", 10, 5, 50, 10},
     {Kind::ScaleBox, ctl::Clip, "", 0, 55, 20, 10},
-    {Kind::Check, ctl::FitTime, "Fit", 12, 5, 30, 10, nullptr,
+    {Kind::Check, ctl::FitTime, "Fit", 11, 5, 30, 10, nullptr,
      "Scale time so that the whole record (or the zoomed range) fills the page"},
     {Kind::PlainButton, ctl::WholeRecord, "Whole", 0, 35, 40, 10, nullptr,
      "Show the whole record again (Esc); Ctrl+wheel or a drag down the time labels zooms"},
-    {Kind::DisplayModes, 0, "", 15, 5, 70, 10},
-    {Kind::Check, ctl::Gradient, "Gradient Fill", 10, 5, 70, 10},
+    {Kind::DisplayModes, 0, "", 11, 5, 70, 10},
+    {Kind::ColourMaps, ctl::ColourMap, "", 10, 5, 45, 11, nullptr,
+     "Colour map of the density display"},
+    {Kind::Check, ctl::OverlayWiggle, "Wiggle", 0, 52, 26, 11, nullptr,
+     "Draw the wiggle over the density display"},
+    {Kind::Check, ctl::Gradient, "Gradient Fill", 11, 5, 70, 10},
     {Kind::Swatch, ctl::ColourFrom, "", 12, 5, 25, 15, nullptr, "Fill colour (gradient start)"},
     {Kind::Swatch, ctl::ColourTo, "", 0, 40, 25, 15, nullptr, "Gradient end colour"},
-    {Kind::Check, ctl::Filter, "Filter", 18, 5, 30, 10},
+    {Kind::Check, ctl::Filter, "Filter", 15, 5, 30, 10},
     {Kind::PlainButton, ctl::FilterSetup, "Setup", 0, 35, 30, 10},
     {Kind::GainModes, 0, "", 10, 5, 70, 10},
     {Kind::PlainButton, ctl::GainDown, "Gain -", 15, 5, 30, 10},
     {Kind::PlainButton, ctl::GainUp, "Gain +", 0, 35, 30, 10},
     {Kind::PlainButton, ctl::GainSet, "Gain Set", 10, 5, 30, 10},
-    {Kind::PlainButton, ctl::HeaderButton, "Headers", 13, 5, 60, 11, nullptr,
+    {Kind::PlainButton, ctl::HeaderButton, "Headers", 12, 5, 60, 11, nullptr,
      "Show the decoded headers (Ctrl+H)"},
+    {Kind::PlainButton, ctl::Spectrum, "Spectrum", 12, 5, 35, 11, nullptr,
+     "Amplitude spectrum of the page, a trace or a run of traces"},
+    {Kind::PlainButton, ctl::HeaderPlot, "Plot", 0, 42, 33, 11, nullptr,
+     "Plot a trace header value across the page's traces"},
     // Beside "Gain Set", made after "Headers" as the tab order has always had it.
-    {Kind::GainBox, ctl::Gain, "", -13, 35, 30, 10, nullptr, "Display gain, dB"},
+    {Kind::GainBox, ctl::Gain, "", -24, 35, 30, 10, nullptr, "Display gain, dB"},
 };
 
 // Builds the panel, row by row.
@@ -185,6 +195,15 @@ class PanelBuilder {
                 }
                 y_ -= kModeRowHeight;
                 break;
+            case Kind::ColourMaps: {
+                auto* list = Place(new QComboBox(&w_), row);
+                for (const ColourMapRow& m : kColourMaps)
+                    list->addItem(QString::fromUtf8(m.Caption.data(),
+                                                    static_cast<qsizetype>(m.Caption.size())),
+                                  m.Code);
+                QObject::connect(list, &QComboBox::activated, &w_, Sender(row.Id));
+                break;
+            }
             case Kind::GainModes:
                 for (const GainModeRow& m : kGainModes) {
                     // A mode with a setup button or a number box leaves it room on its row.
@@ -312,6 +331,8 @@ WindowControls MakeWindowControls(QWidget& window, const std::function<void(int)
     c.Filter = Typed<QCheckBox>(c, ctl::Filter);
     c.FitTime = Typed<QCheckBox>(c, ctl::FitTime);
     c.Groups = Typed<QComboBox>(c, ctl::Groups);
+    c.ColourMap = Typed<QComboBox>(c, ctl::ColourMap);
+    c.OverlayWiggle = Typed<QCheckBox>(c, ctl::OverlayWiggle);
     c.ColourFrom = Typed<ColourSwatch>(c, ctl::ColourFrom);
     c.ColourTo = Typed<ColourSwatch>(c, ctl::ColourTo);
     c.Left = Typed<RoundRectButton>(c, ctl::Left);

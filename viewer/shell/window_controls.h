@@ -84,6 +84,12 @@ inline constexpr int StatusLine = 1104;
 inline constexpr int Messages = 1105;
 // What trace QC found, under the record's facts.
 inline constexpr int TraceQc = 1205;
+// The analysis views: the density display's colour map and wiggle overlay (the density
+// button's id is its row's), the spectrum and the header plot.
+inline constexpr int ColourMap = 1302;
+inline constexpr int OverlayWiggle = 1303;
+inline constexpr int Spectrum = 1304;
+inline constexpr int HeaderPlot = 1305;
 }  // namespace ctl
 
 // A clickable colour swatch: shows its colour as background and reports a click.
@@ -117,6 +123,8 @@ struct WindowControls {
     QCheckBox* Filter = nullptr;
     QCheckBox* FitTime = nullptr;
     QComboBox* Groups = nullptr;
+    QComboBox* ColourMap = nullptr;  // one entry per row of kColourMaps, in its order
+    QCheckBox* OverlayWiggle = nullptr;
     ColourSwatch* ColourFrom = nullptr;
     ColourSwatch* ColourTo = nullptr;
     RoundRectButton* Left = nullptr;

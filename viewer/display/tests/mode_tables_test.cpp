@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "display/colour_maps.h"
 #include "display/display_modes.h"
 #include "display/gain.h"
 #include "display/gain_modes.h"
@@ -33,9 +34,11 @@ void CheckTable(const Row (&rows)[N], SettingsMode settingsMode, SetFlags setFla
 }
 
 TEST(ModeTables, EveryRowByCodeNameAndFlag) {
-    CheckTable(kDisplayModes, SettingsDisplayMode, SetDisplayModeFlags);
-    // Modes without a flag in the record read back through the gain settings beside it.
+    // Modes without a flag in the record read back through the settings beside it.
     GainSettings more;
+    CheckTable(
+        kDisplayModes, [&](const DisplaySettings& s) { return SettingsDisplayMode(s, more); },
+        [&](DisplaySettings& s, std::int32_t code) { SetDisplayModeFlags(s, more, code); });
     CheckTable(
         kGainModes, [&](const DisplaySettings& s) { return SettingsGainMode(s, more); },
         [&](DisplaySettings& s, std::int32_t code) { SetGainModeFlags(s, more, code); });
@@ -45,6 +48,14 @@ TEST(ModeTables, EveryRowByCodeNameAndFlag) {
     DisplaySettings s = DefaultDisplaySettings();
     s.*kDisplayModes[0].Flag = s.*kDisplayModes[1].Flag = 1;
     EXPECT_STREQ(ImplausibleSettings(s), "no single display mode");
+    // The density display leaves the stand-in in the record, for a viewer that knows only it.
+    s = DefaultDisplaySettings();
+    SetDisplayModeFlags(s, more, kDensity);
+    EXPECT_EQ(SettingsDisplayMode(s), kDisplayStandIn);
+    EXPECT_EQ(SettingsDisplayMode(s, more), kDensity);
+    // Such a viewer chose wiggle since: the record wins.
+    SetDisplayModeFlags(s, kWiggle);
+    EXPECT_EQ(SettingsDisplayMode(s, more), kWiggle);
 }
 
 TEST(ModeTables, NamesOnTheCommandLine) {
@@ -61,7 +72,9 @@ TEST(ModeTables, NamesOnTheCommandLine) {
         EXPECT_EQ(RowNamed(kGainModes, name)->Code, kNormalisedPeak) << name;
     for (const char* unknown : {"dots", "", "va", "both vaboth", "peak "})
         EXPECT_EQ(RowNamed(kDisplayModes, unknown), nullptr) << unknown;
-    EXPECT_EQ(RowNames(kDisplayModes, ", ", " or "), "wiggle, va+, va- or va-both");
+    EXPECT_EQ(RowNames(kDisplayModes, ", ", " or "), "wiggle, va+, va-, va-both or density");
+    EXPECT_EQ(RowNamed(kDisplayModes, "Colour")->Code, kDensity);
+    EXPECT_EQ(RowNames(kColourMaps, ", ", " or "), "grey, red-white-blue or viridis");
     EXPECT_EQ(RowNames(kGainModes, ", ", ", "), "fixed, normalised, agc, sliding-agc, percentile");
 }
 

@@ -62,6 +62,9 @@ class RecordingCanvas : public Canvas {
         Texts.push_back({std::string(text), r, align, colour, origin_});
     }
     void FillPixels(const PixelRect& r, Argb) override { PixelFills.push_back(r); }
+    void DrawPixels(const PixelRect& r, std::span<const Argb> pixels) override {
+        Images.push_back({r, {pixels.begin(), pixels.end()}});
+    }
     PixelRect ScrollPixels(const PixelRect& area, int dx) override {
         Scrolls.push_back(dx);
         return dx < 0 ? PixelRect{area.Right + dx, area.Top, area.Right, area.Bottom}
@@ -75,6 +78,7 @@ class RecordingCanvas : public Canvas {
         Texts.clear();
         PixelFills.clear();
         Scrolls.clear();
+        Images.clear();
     }
     std::vector<const RecordedText*> TextsEqual(const std::string& s) const {
         std::vector<const RecordedText*> out;
@@ -88,6 +92,11 @@ class RecordingCanvas : public Canvas {
     std::vector<RecordedText> Texts;
     std::vector<PixelRect> PixelFills;
     std::vector<int> Scrolls;
+    struct RecordedImage {
+        PixelRect Rect;
+        std::vector<Argb> Pixels;
+    };
+    std::vector<RecordedImage> Images;
 
   private:
     int width_, height_;

@@ -15,7 +15,10 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <fstream>
+#include <set>
 
+#include "analysis_window.h"
+#include "display/header_plot.h"
 #include "drawing_surface.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
@@ -307,6 +310,74 @@ TEST_F(MainWindowTest, DisplayCommandsRedrawWithTheControls) {
     const float q = dpi / window_->Page().TracesPerInch;
     EXPECT_EQ(q, std::floor(q));
     EXPECT_EQ(Text(ctl::TracesPerInch).toFloat(), window_->Page().TracesPerInch);
+}
+
+// The density button draws colour cells in the chosen map; the mode, map and overlay are kept
+// beside the settings record, which shows the stand-in mode.
+TEST_F(MainWindowTest, ModeControlSwitchesToTheDensityDisplay) {
+    OpenShot();
+    const int density = DisplayModeOf(kDensity).Control;
+    Click(density);
+    EXPECT_EQ(window_->Page().DisplayMode, kDensity);
+    auto colours = [&] {
+        const QImage& img = window_->Surface()->Image();
+        std::set<QRgb> seen;
+        for (int y = img.height() / 3; y < img.height() * 2 / 3; y += 3)
+            for (int x = img.width() / 4; x < img.width() * 3 / 4; x += 3)
+                seen.insert(img.pixel(x, y) & 0xFFFFFF);
+        return seen;
+    };
+    EXPECT_GT(colours().size(), 20u);  // shades of the map, not a few wiggle colours
+    auto* maps = window_->ControlAs<QComboBox>(ctl::ColourMap);
+    maps->setCurrentIndex(maps->findData(kGreyMap));
+    Command(ctl::ColourMap);
+    EXPECT_EQ(window_->Page().ColourMap, kGreyMap);
+    // Only the red timing lines have a hue in grey.
+    for (QRgb c : colours())
+        EXPECT_TRUE((qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) || c == 0xFF0000) << c;
+    Click(ctl::OverlayWiggle);
+    EXPECT_TRUE(window_->Page().OverlayWiggle);
+    Command(ctl::End);
+    EXPECT_EQ(Written().VaPlusOn, 1);
+    const GainSettings kept = ReadGainSettings(GainSettingsPath(SettingsFile()));
+    EXPECT_EQ(kept.DisplayMode, kDensity);
+    EXPECT_EQ(kept.ColourMap, kGreyMap);
+    EXPECT_TRUE(kept.OverlayWiggle);
+    // The next start comes back in the density display.
+    Make(DefaultDisplaySettings());
+    EXPECT_TRUE(window_->ControlAs<QRadioButton>(density)->isChecked());
+}
+
+// The spectrum and header plot panels plot the page and follow it and the mouse.
+TEST_F(MainWindowTest, AnalysisPanelsFollowThePage) {
+    OpenShot();
+    Click(ctl::Spectrum);
+    Click(ctl::HeaderPlot);
+    AnalysisWindow *spectrum = nullptr, *plot = nullptr;
+    for (AnalysisWindow* w : window_->findChildren<AnalysisWindow*>())
+        (w->What() == AnalysisWindow::Kind::Spectrum ? spectrum : plot) = w;
+    ASSERT_TRUE(spectrum && plot);
+    const PlotPicture& s = spectrum->Plotted()->Plot();
+    ASSERT_FALSE(s.X.empty());
+    EXPECT_DOUBLE_EQ(s.X.back(), 500);  // 1 ms: Nyquist 500 Hz
+    EXPECT_NE(s.Title.find("page, traces 1-"), std::string::npos) << s.Title;
+    spectrum->Choice()->setCurrentIndex(AnalysisWindow::MouseTrace);
+    spectrum->SetMouseTrace(7);
+    EXPECT_EQ(spectrum->Plotted()->Plot().Title.rfind("trace 7 ", 0), 0u)
+        << spectrum->Plotted()->Plot().Title;
+
+    const PlotPicture& h = plot->Plotted()->Plot();
+    ASSERT_FALSE(h.X.empty());
+    EXPECT_EQ(h.X.front(), std::max(window_->Page().PageFirstTrace, 1));  // not the empty slot
+    EXPECT_EQ(h.X.back(), window_->Page().PageLastTrace);
+    // Paging on: the plot follows.
+    SetText(ctl::TracesPerInch, "40");
+    Command(ctl::TracesPerInch);
+    EXPECT_EQ(plot->Plotted()->Plot().X.back(), window_->Page().PageLastTrace);
+    // A field this record lacks says so instead of plotting.
+    plot->Choice()->setCurrentIndex(static_cast<int>(std::size(kPlotFields)) - 1);
+    plot->SetPage(window_->File(), window_->Page(), Shot());
+    EXPECT_TRUE(plot->Plotted()->Plot().X.empty());
 }
 
 TEST_F(MainWindowTest, ColourSwatchesChooseAndKeepOnCancel) {

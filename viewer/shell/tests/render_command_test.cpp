@@ -103,6 +103,45 @@ TEST_F(RenderCommand, EveryModeDrawsAPage) {
     }
 }
 
+// The density display with each colour map: a map's own colours, and the wiggle over them
+// when asked for; an unknown map is refused naming the known ones.
+TEST_F(RenderCommand, DensityDrawsInTheChosenColourMap) {
+    auto render = [&](const std::string& map, bool overlay, std::ostringstream& err) {
+        RenderOptions o = Options("density-" + map + (overlay ? "-w" : "") + ".png");
+        o.Mode = "density";
+        o.ColourMap = map;
+        o.OverlayWiggle = overlay;
+        EXPECT_EQ(RunRender(o, err), 0) << err.str();
+        return QImage(QString::fromStdString(o.Output));
+    };
+    auto count = [](const QImage& img, bool (*test)(QRgb)) {
+        long n = 0;
+        for (int y = 60; y < img.height(); ++y)
+            for (int x = 60; x < img.width(); ++x) n += test(img.pixel(x, y));
+        return n;
+    };
+    std::ostringstream err;
+    auto tinted = [](QRgb c) { return qRed(c) != qGreen(c) || qGreen(c) != qBlue(c); };
+    const QImage grey = render("grey", false, err);
+    const QImage rwb = render("red-white-blue", false, err);
+    // In grey only the timing lines and labels have a hue.
+    EXPECT_LT(count(grey, tinted) * 4, count(rwb, tinted));
+    EXPECT_GT(count(rwb, [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 100; }), 100);
+    EXPECT_GT(count(rwb, [](QRgb c) { return qRed(c) > 200 && qBlue(c) < 100; }), 100);
+    const QImage viridis = render("viridis", false, err);
+    EXPECT_GT(count(viridis, [](QRgb c) { return qGreen(c) > qRed(c) && qGreen(c) > qBlue(c); }),
+              100);
+    EXPECT_NE(render("viridis", true, err), viridis);
+
+    RenderOptions bad = Options("bad.png");
+    bad.Mode = "density";
+    bad.ColourMap = "rainbow";
+    std::ostringstream why;
+    EXPECT_EQ(RunRender(bad, why), 1);
+    EXPECT_EQ(why.str(),
+              "varnel: unknown colour map \"rainbow\" (grey, red-white-blue, viridis)\n");
+}
+
 TEST_F(RenderCommand, WritesEveryImageType) {
     for (const char* ext : {"png", "jpg", "bmp", "gif", "tif"}) {
         SCOPED_TRACE(ext);
