@@ -80,8 +80,11 @@ void PaintDensity(TracePicture& t) {
     DensityColumn& column = p.Density;
     std::vector<float> rows;
     RowValues(t, origin.Y, p.ResolutionY, top, bottom, rows);
-    // A column shared with the trace before: combined with what that one left there.
-    const bool shared = right - left == 1 && column.Trace >= 0 &&
+    // A column shared with the trace before: combined with what that one left there. Only
+    // where traces are narrower than a pixel: at a pixel a trace, paging scrolls the column
+    // the last trace was drawn in away before the next one is drawn there.
+    const bool narrow = p.TracesPerInch > p.ResolutionX;
+    const bool shared = narrow && right - left == 1 && column.Trace >= 0 &&
                         column.Trace + 1 == p.CurrentTrace && column.Column == left &&
                         column.Top == top && column.Bottom == bottom;
     if (shared)

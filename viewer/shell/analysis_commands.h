@@ -35,10 +35,6 @@ struct PlotHeaderOptions {
     std::string Output;
 };
 
-// The panels' plots of a spectrum and of a header plot.
-PlotPicture SpectrumPicture(const AmplitudeSpectrum& s, const std::string& title);
-PlotPicture HeaderPlotPicture(const HeaderPlot& h, const std::string& title);
-
 CLI::App* AddSpectrumCommand(CLI::App& app);
 CLI::App* AddPlotHeaderCommand(CLI::App& app);
 

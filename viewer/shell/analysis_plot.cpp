@@ -143,6 +143,42 @@ void PaintPlot(QPainter& p, const QRectF& area, const PlotPicture& plot) {
     p.restore();
 }
 
+PlotPicture SpectrumPicture(const AmplitudeSpectrum& s, const std::string& title) {
+    PlotPicture p;
+    p.Title = title;
+    p.XLabel = "Frequency, Hz";
+    p.YLabel = "Amplitude, dB (0: strongest line)";
+    p.X.assign(s.FrequencyHz.begin(), s.FrequencyHz.end());
+    p.Y.assign(s.Db.begin(), s.Db.end());
+    p.XLow = 0;
+    p.XHigh = s.NyquistHz;
+    // Down to the weakest line shown, but no further than 120 dB.
+    double lowest = 0;
+    for (float d : s.Db) lowest = std::min<double>(lowest, d);
+    p.YLow = std::max(-120.0, std::floor(lowest / 10) * 10);
+    p.YHigh = 3;
+    if (p.YLow >= p.YHigh) p.YLow = -60;
+    return p;
+}
+
+PlotPicture HeaderPlotPicture(const HeaderPlot& h, const std::string& title) {
+    PlotPicture p;
+    p.Title = title;
+    p.XLabel = "Trace";
+    if (h.Field) {
+        p.YLabel = std::string(h.Field->Caption);
+        if (!h.Field->Unit.empty()) p.YLabel += ", " + std::string(h.Field->Unit);
+    }
+    p.X.assign(h.Traces.begin(), h.Traces.end());
+    p.Y = h.Values;
+    p.Markers = true;
+    if (!h.Traces.empty()) {
+        p.XLow = h.Traces.front() - 0.5;
+        p.XHigh = h.Traces.back() + 0.5;
+    }
+    return p;
+}
+
 QImage PlotImage(const PlotPicture& plot, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) return image;

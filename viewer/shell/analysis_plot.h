@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "display/amplitude_spectrum.h"
+#include "display/header_plot.h"
+
 namespace varnel {
 
 struct PlotPicture {
@@ -32,6 +35,11 @@ PlotFrame PlotFrameOf(const QRectF& area, const PlotPicture& plot);
 void PaintPlot(QPainter& painter, const QRectF& area, const PlotPicture& plot);
 // The plot on a white picture of `size`.
 QImage PlotImage(const PlotPicture& plot, QSize size);
+
+// The panels' plots of a spectrum (dB against frequency, 0 to Nyquist) and of a header plot
+// (a value against trace number, a dot a trace).
+PlotPicture SpectrumPicture(const AmplitudeSpectrum& s, const std::string& title);
+PlotPicture HeaderPlotPicture(const HeaderPlot& h, const std::string& title);
 
 // Round tick values covering low .. high, about `count` of them (steps of 1, 2 or 5 x 10^k).
 std::vector<double> PlotTicks(double low, double high, int count);

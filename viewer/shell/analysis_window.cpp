@@ -13,7 +13,7 @@
 #include "display/header_plot.h"
 #include "fields/text_rules.h"
 #include "loader/header_records.h"
-#include "shell/analysis_commands.h"
+#include "shell/analysis_plot.h"
 
 namespace varnel {
 

@@ -15,7 +15,7 @@ foreach(t ${imported})
 endforeach()
 
 set(VARNEL_WINDOW_SOURCES
-  analysis_window.cpp choosers.cpp dialog_units.cpp drawing_surface.cpp header_window.cpp main_entry.cpp
+  analysis_plot.cpp analysis_window.cpp choosers.cpp dialog_units.cpp drawing_surface.cpp header_window.cpp main_entry.cpp
   main_window.cpp print_page.cpp prompts.cpp rr_button.cpp sub_dialogs.cpp window_commands.cpp
   window_controls.cpp window_open.cpp window_time.cpp)
 set(VARNEL_ICONS BMP CANCEL DOWN EXIT LEFT OK OPEN PRINT RIGHT SHOT UP)
