@@ -28,6 +28,11 @@ inline constexpr int kExitUnusableFile = 1;
 
 [[noreturn]] void Fail(const std::string& reason, int exitCode = kExitUnusableFile);
 
+// Whether a progress line stands unfinished on the terminal (batch.cpp): Fail clears it
+// before its own line, as ClearProgressLine does for other writers of error lines.
+void SetProgressLineShown(bool shown);
+void ClearProgressLine();
+
 // Ends a subcommand's output: flushes standard output and fails with "cannot write the
 // output: reason" (exit status 1) when any of it could not be written, a full disk for one.
 void FinishOutput();

@@ -9,7 +9,19 @@
 
 namespace varnel::cli {
 
+namespace {
+bool progressShown = false;
+}
+
+void SetProgressLineShown(bool shown) { progressShown = shown; }
+
+void ClearProgressLine() {
+    if (progressShown) std::cerr << "\r\033[K";
+    progressShown = false;
+}
+
 void Fail(const std::string& reason, int exitCode) {
+    ClearProgressLine();  // a progress line on the terminal gives way to the reason
     std::cerr << "varnel: " << reason << '\n';
     throw CLI::RuntimeError(exitCode);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/cli.h"
 #include "cli/record_json.h"
 #include "fields/quoted_path.h"
@@ -18,7 +19,7 @@ namespace varnel::cli {
 namespace {
 
 struct HeadersOptions {
-    std::string file;
+    BatchOptions batch;
     bool json = false;
     std::string traces;  // "A-B" or "A"
 };
@@ -32,16 +33,18 @@ class RecordPrinter {
         for (const ShownRecord& r : records) Add(r, trace);
     }
 
+    // The command prints one line a record (JSON Lines).
     void Finish(const std::string& path) {
-        if (json_) std::cout << JsonText(path) << '\n';
+        if (json_) std::cout << JsonText(path, -1) << '\n';
     }
 
-    // The collected records as one JSON object (once: the records move into it).
-    std::string JsonText(const std::string& path) {
+    // The collected records as one JSON object (once: the records move into it), indented
+    // by `indent` (-1: on one line).
+    std::string JsonText(const std::string& path, int indent = 2) {
         nlohmann::ordered_json j;
         j["file"] = path;
         j["records"] = std::move(records_);
-        return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        return j.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     }
 
   private:
@@ -115,24 +118,27 @@ void ParseRange(const std::string& text, std::int32_t count, std::int32_t& first
         Fail("--traces " + text + " is outside the record's traces 1-" + std::to_string(count), 2);
 }
 
-void Run(const HeadersOptions& o) {
+void Run(const HeadersOptions& o, const std::string& file, int index, int fileCount) {
     HeaderRecords records;
     std::string error;
-    if (!records.Open(o.file, error))
-        Fail(records.Rejected() ? "Cannot load file " + QuotedPath(o.file) + ": " + error : error);
+    if (!records.Open(file, error))
+        Fail(records.Rejected() ? "Cannot load file " + QuotedPath(file) + ": " + error : error);
     const std::int32_t count = records.TraceCount();
     std::int32_t first = 1, last = 0;
     if (count > 0) ParseRange(o.traces, count, first, last);
 
     RecordPrinter out(o.json);
+    // Text: each record's blocks under its name when there are many.
+    if (!o.json && fileCount > 1)
+        std::cout << (index > 1 ? "\n" : "") << "== " << QuotedPath(file) << " ==\n";
     out.Add(records.FileRecords());
     for (std::int32_t t = first; t <= last; ++t) {
         const std::vector<ShownRecord> trace = records.TraceRecords(t);
         if (trace.empty()) break;  // the file ends early
         out.Add(trace, t);
     }
-    out.Finish(o.file);
-    if (count == 0) Fail("Cannot read the traces of " + o.file + ": " + records.TraceError());
+    out.Finish(file);
+    if (count == 0) Fail("Cannot read the traces of " + file + ": " + records.TraceError());
 }
 
 }  // namespace
@@ -160,10 +166,15 @@ CLI::App* AddHeadersCommand(CLI::App& app) {
         "descriptors, extended and external headers, and each trace's header and "
         "extension blocks, field by field where decoded, otherwise as offset, hex "
         "and text rows (JSON: file offset and hex bytes)");
-    sub->add_option("FILE", options->file, "SEG-D or SEG-2 record")->required();
-    sub->add_flag("--json", options->json, "Print one JSON object");
+    AddBatchOptions(*sub, options->batch, "SEG-D or SEG-2");
+    sub->add_flag("--json", options->json,
+                  "Print one JSON object per record, each on one line (JSON Lines)");
     sub->add_option("--traces", options->traces, "Only these traces: A-B or A (from 1)");
-    sub->callback([options] { Run(*options); });
+    sub->callback([options] {
+        RunBatch(options->batch, [&](const std::string& file, int index, int count) {
+            Run(*options, file, index, count);
+        });
+    });
     return sub;
 }
 

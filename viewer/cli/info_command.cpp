@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/batch.h"
 #include "cli/cli.h"
 #include "cli/record_facts.h"
 #include "cli/record_json.h"
@@ -20,7 +21,7 @@ namespace varnel::cli {
 namespace {
 
 struct InfoOptions {
-    std::string file;
+    BatchOptions batch;
     bool json = false;
 };
 
@@ -209,14 +210,22 @@ CLI::App* AddInfoCommand(CLI::App& app) {
         "info",
         "Show a record's layout, maker, format, geometry, trace counts, receiver-line "
         "groups and the decoders' warnings");
-    sub->add_option("FILE", options->file, "SEG-D or SEG-2 record")->required();
-    sub->add_flag("--json", options->json, "Print one JSON object");
+    AddBatchOptions(*sub, options->batch, "SEG-D or SEG-2");
+    sub->add_flag("--json", options->json,
+                  "Print one JSON object per record, each on one line (JSON Lines)");
     sub->callback([options] {
-        const LoadResult r = LoadOrFail(options->file);
-        if (options->json)
-            std::cout << InfoJsonText(options->file, r.File) << '\n';
-        else
-            PrintText(InfoJson(options->file, r.File));
+        RunBatch(options->batch, [&](const std::string& file, int index, int) {
+            const LoadResult r = LoadOrFail(file);
+            const nlohmann::ordered_json j = InfoJson(file, r.File);
+            if (options->json) {
+                std::cout << j.dump(-1, ' ', false,
+                                    nlohmann::ordered_json::error_handler_t::replace)
+                          << '\n';
+            } else {
+                if (index > 1) std::cout << '\n';  // a blank line between records
+                PrintText(j);
+            }
+        });
     });
     return sub;
 }

@@ -11,10 +11,13 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cli/cli.h"
+#include "cli/output_names.h"
 #include "display/colour_maps.h"
 #include "display/display_settings.h"
 #include "display/gain.h"
@@ -53,6 +56,7 @@ bool SettingsColour(const std::string& text, std::int32_t& out) {
 }
 
 bool Fail(std::ostream& err, const std::string& text) {
+    cli::ClearProgressLine();
     err << "varnel: " << text << '\n';
     return false;
 }
@@ -216,9 +220,15 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand(
         "render", "Draw one page of a record as the viewer would and save it as an image");
     RenderOptions& o = *options;
-    cmd->add_option("FILE", o.Input, "SEG-D or SEG-2 record")->required();
-    cmd->add_option("-o,--output", o.Output, "image file: .png, .jpg, .bmp, .tif or .gif")
+    cli::AddBatchOptions(*cmd, o.Batch, "SEG-D or SEG-2");
+    cmd->add_option("-o,--output", o.Output,
+                    "image file: .png, .jpg, .bmp, .tif or .gif; for many records or pages a "
+                    "pattern: {name} (file name without extension), {file}, {dir}, {index}, "
+                    "{page}, e.g. 'qc/{name}-p{page}.png'")
         ->required();
+    cmd->add_flag("--all-pages", o.AllPages,
+                  "draw every trace page of each record (from the first page drawn), one "
+                  "file per page");
     cmd->add_option("--settings", o.SettingsFile, "start from this settings file (Varnel.def)");
     cmd->add_option("--traces-per-inch", o.TracesPerInch, "\"Traces/Inch X\" (default 10)");
     cmd->add_option("--inches-per-second", o.InchesPerSec, "\"Inches/Sec Y\" (default 3)");
@@ -283,6 +293,106 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     return cmd;
 }
 
+namespace {
+
+// Loads a record as the options ask (messages said, the rejection once); false when it
+// cannot be shown.
+bool LoadForRender(const std::string& input, const DisplaySettings& settings, LoadResult& loaded,
+                   std::ostream& err) {
+    LoadOptions loadOptions;
+    loadOptions.RemoveMean = settings.RemoveMean == 1;
+    CollectingSink loadMessages;
+    loaded = LoadRecord(input, loadOptions, loadMessages);
+    // The reason a file is rejected is said once, on the "Cannot load file" line.
+    for (const std::string& m : loadMessages.Messages)
+        if (loaded.Loaded || m != loaded.Error) err << "varnel: " << m << '\n';
+    if (!loaded.Loaded) {
+        return Fail(err, "Cannot load file " + QuotedPath(input) +
+                             (loaded.Error.empty() ? "" : ": " + loaded.Error));
+    }
+    if (settings.SortOn == 1) {
+        StreamSink sink(err);
+        SORTTRACES(loaded.File, sink);
+    }
+    return true;
+}
+
+// The first page the options ask for: the start trace or line, then the time range.
+bool DrawFirstPage(const RenderOptions& o, RenderSetup& setup, DisplayContext& ctx,
+                   std::ostream& err) {
+    DisplayControls& controls = setup.Controls;
+    if (!Drawn(OpenPage(ctx, controls), err)) return false;
+    if (o.FirstTrace) {
+        ctx.Page.PageFirstTrace = *o.FirstTrace;
+        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return false;
+    }
+    if (o.Line && !Drawn(JumpToTraceGroup(ctx, controls, *o.Line), err)) return false;
+    if (o.Time) {
+        if (!ZoomTime(ctx.Page, ctx.File, setup.TimeStart, setup.TimeEnd))
+            return Fail(err, "--time " + *o.Time + ": the record holds 0-" +
+                                 NumberText(std::nearbyint(RecordMs(ctx.File))) + " ms");
+        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return false;
+    }
+    return true;
+}
+
+// The page after the one drawn, when --all-pages asks for it and the record has one.
+bool NextPage(const RenderOptions& o, RenderSetup& setup, DisplayContext& ctx, bool& drawn,
+              std::ostream& err) {
+    drawn = false;
+    const PageState& page = ctx.Page;
+    if (!o.AllPages || page.PageLastTrace >= ctx.File.TraceCount ||
+        page.PageLastTrace < page.PageFirstTrace)
+        return true;
+    ctx.Page.PageFirstTrace = page.PageLastTrace + 1;
+    drawn = Drawn(REDRAWWINDOW(ctx, setup.Controls), err);
+    return drawn;
+}
+
+// The file name of one page; false (said) when the pattern fails or names a file this
+// command has written already.
+bool PageFileName(const RenderOptions& o, const cli::OutputPlace& place,
+                  std::set<std::string>& written, std::string& name, std::ostream& err) {
+    std::string error;
+    name = cli::OutputName(o.Output, place, error);
+    if (name.empty()) return Fail(err, error.empty() ? "the output name is empty" : error);
+    if (!written.insert(name).second)
+        return Fail(err, "the output name " + o.Output + " gives " + QuotedPath(place.Record) +
+                             " page " + std::to_string(place.Page) + " the name " +
+                             QuotedPath(name) + ", already written for another page");
+    return true;
+}
+
+// One record: loaded, each page drawn and written.
+bool RenderRecord(const RenderOptions& o, RenderSetup setup, ImageFileType type,
+                  const std::string& input, int index, std::set<std::string>& written,
+                  std::ostream& err) {
+    LoadResult loaded;
+    if (!LoadForRender(input, setup.Settings, loaded, err)) return false;
+    const LoadedFile& file = loaded.File;
+    EnsureGuiApplication();
+    QtCanvas surface(o.Width, o.Height, o.Resolution, o.Resolution);
+    if (surface.Image().isNull())
+        return Fail(err, "there is not enough memory for a " + std::to_string(o.Width) + " x " +
+                             std::to_string(o.Height) + " picture");
+    StreamSink sink(err);
+    PageState page;
+    page.FileName = input;
+    DisplayContext ctx{file, setup.Settings, page, surface, sink, setup.Gains};
+    if (!DrawFirstPage(o, setup, ctx, err)) return false;
+    for (int number = 1;; ++number) {
+        std::string name;
+        if (!PageFileName(o, {input, index, number}, written, name, err)) return false;
+        const std::string problem = WriteImageFile(surface.Image(), name, type);
+        if (!problem.empty()) return Fail(err, problem);
+        bool more = false;
+        if (!NextPage(o, setup, ctx, more, err)) return false;
+        if (!more) return true;
+    }
+}
+
+}  // namespace
+
 bool PrepareRender(const RenderOptions& o, RenderSetup& setup, std::ostream& err) {
     setup.Settings = DefaultDisplaySettings();
     setup.Gains = GainSettings();
@@ -311,20 +421,8 @@ bool DrawPage(const RenderOptions& o, RenderSetup& setup, const LoadedFile& file
                              std::to_string(o.Height) + " picture");
     PageState page;
     page.FileName = o.Input;
-    DisplayControls& controls = setup.Controls;
     DisplayContext ctx{file, setup.Settings, page, surface, sink, setup.Gains};
-    if (!Drawn(OpenPage(ctx, controls), err)) return false;
-    if (o.FirstTrace) {
-        page.PageFirstTrace = *o.FirstTrace;
-        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return false;
-    }
-    if (o.Line && !Drawn(JumpToTraceGroup(ctx, controls, *o.Line), err)) return false;
-    if (o.Time) {
-        if (!ZoomTime(page, file, setup.TimeStart, setup.TimeEnd))
-            return Fail(err, "--time " + *o.Time + ": the record holds 0-" +
-                                 NumberText(std::nearbyint(RecordMs(file))) + " ms");
-        if (!Drawn(REDRAWWINDOW(ctx, controls), err)) return false;
-    }
+    if (!DrawFirstPage(o, setup, ctx, err)) return false;
     out = surface.Image();
     return true;
 }
@@ -336,30 +434,23 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
 
     RenderSetup setup;
     if (!PrepareRender(o, setup, err)) return 1;
+    cli::BatchOptions batch = o.Batch;
+    if (batch.Inputs.empty()) batch.Inputs = {o.Input};
+    int failures = 0;
+    const std::vector<std::string> files = cli::BatchFiles(batch, failures);
+    const std::string problem = cli::OutputPatternProblem(o.Output, files.size() > 1, o.AllPages);
+    if (!problem.empty()) return Fail(err, problem), 2;
 
-    LoadOptions loadOptions;
-    loadOptions.RemoveMean = setup.Settings.RemoveMean == 1;
-    CollectingSink loadMessages;
-    LoadResult loaded = LoadRecord(o.Input, loadOptions, loadMessages);
-    // The reason a file is rejected is said once, on the "Cannot load file" line.
-    for (const std::string& m : loadMessages.Messages)
-        if (loaded.Loaded || m != loaded.Error) err << "varnel: " << m << '\n';
-    if (!loaded.Loaded) {
-        err << "varnel: Cannot load file " << QuotedPath(o.Input);
-        if (!loaded.Error.empty()) err << ": " << loaded.Error;
-        err << '\n';
-        return 1;
+    std::set<std::string> written;
+    try {
+        cli::RunFiles(files, batch.Progress, failures,
+                      [&](const std::string& file, int index, int) {
+                          if (!RenderRecord(o, setup, type, file, index, written, err))
+                              throw CLI::RuntimeError(1);
+                      });
+    } catch (const CLI::RuntimeError& e) {
+        return e.get_exit_code();
     }
-    LoadedFile& file = loaded.File;
-    if (setup.Settings.SortOn == 1) {
-        StreamSink sink(err);
-        SORTTRACES(file, sink);
-    }
-
-    QImage image;
-    if (!DrawPage(o, setup, file, image, err)) return 1;
-    const std::string problem = WriteImageFile(image, o.Output, type);
-    if (!problem.empty()) return Fail(err, problem), 1;
     return 0;
 }
 

@@ -1,5 +1,6 @@
-// `varnel render FILE -o OUT.(png|jpg|bmp|tif|gif) [options]`: draws one page of a record
-// as the viewer would, without a window, and writes it as an image.
+// `varnel render FILE... -o OUT.(png|jpg|bmp|tif|gif) [options]`: draws pages of records as
+// the viewer would, without a window, and writes each as an image named from a pattern
+// (cli/output_names.h): one page of each record, or every page (--all-pages).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/batch.h"
 #include "display/display_settings.h"
 #include "display/gain_settings.h"
 #include "display/page_state.h"
@@ -21,8 +23,10 @@ class App;
 namespace varnel {
 
 struct RenderOptions {
-    std::string Input;
-    std::string Output;
+    std::string Input;         // the record, when Batch names none
+    cli::BatchOptions Batch;   // the records and folders of the command line
+    std::string Output;        // a file name, or a pattern of one (cli/output_names.h)
+    bool AllPages = false;     // every trace page of each record, from the first one drawn
     std::string SettingsFile;  // start from a saved settings file instead of the defaults
                                // (and from the gain settings beside it, Varnel2.def)
 
@@ -53,7 +57,9 @@ struct RenderOptions {
 // Adds the `render` subcommand to a command-line application.
 CLI::App* AddRenderCommand(CLI::App& app);
 
-// Loads, draws and writes; messages and errors go to `err`. 0 on success, 1 otherwise.
+// Loads, draws and writes each record; messages and errors go to `err` (a folder's own
+// problems to standard error). 0 on success, else the failure's status: one record that
+// fails does not stop the others.
 int RunRender(const RenderOptions& options, std::ostream& err);
 
 // The two steps of RunRender around the load, for a caller that holds the record already

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -454,6 +456,80 @@ TEST(VarnelProgram, FailuresGiveOneLineAndNonZeroStatus) {
 
 // A FIFO as the record file: refused at once with the reason, not waited on for a writer
 // (Varnel's own time limit fails the run if it hangs).
+// A survey folder: records in natural order, other files skipped, a record that cannot be
+// loaded gives its one line and fails the run at the end while the others are still done.
+TEST(VarnelBatch, FolderOfRecordsAsJsonLines) {
+    const std::filesystem::path dir =
+        testing::TempDir() + "/varnel_cli_survey_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "day2");
+    const auto record = [&](const std::string& name, std::optional<std::uint64_t> cut = {}) {
+        segdwriter::RecordPlan plan = segdwriter::SercelPlan(4, 50);
+        plan.truncateAt = cut;
+        segdwriter::WriteRecordFile(plan, (dir / name).string());
+        return (dir / name).string();
+    };
+    const std::string s2 = record("shot2.segd"), s10 = record("shot10.segd");
+    const std::string cut = record("shot7.segd", 100);  // a record, but cut short
+    const std::string nested = record("day2/shot1.segd");
+    std::ofstream(dir / "notes.txt") << "shot 7 misfired\n";
+
+    const ProgramRun r = Varnel("info --json " + dir.string());
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> files;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) files.push_back(json::parse(line)["file"]);
+    EXPECT_EQ(files, (std::vector<std::string>{s2, s10}));
+    EXPECT_EQ(r.err.find("varnel: Cannot load file " + cut + ": "), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // one line, no progress
+
+    const ProgramRun all = Varnel("info --json --recursive " + s10 + " " + dir.string() + "/day2");
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out.substr(0, 1), "{");
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 2) << all.out;
+
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;  // the start of standard error's one line, or empty
+        int records;      // lines or blocks on standard output
+    };
+    const Case cases[] = {
+        // A file named on the command line is tried whatever it holds.
+        {"info --json " + s2 + " " + (dir / "notes.txt").string() + " " + s10, 1,
+         "varnel: Cannot load file " + (dir / "notes.txt").string(), 2},
+        {"headers --json --traces 1 " + dir.string(), 1, "varnel: Cannot load file " + cut, 2},
+        {"headers --traces 1-2 " + s2 + " " + s10, 0, "", 2},
+        {"info " + (dir / "day2").string() + " " + s2, 0, "", 2},
+        {"info --json " + (dir / "empty").string(), 1, "varnel: the folder", 0},
+        {"info " + dir.string(), 1, "varnel: Cannot load file " + cut, 2},
+    };
+    std::filesystem::create_directories(dir / "empty");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ProgramRun run = Varnel(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.err.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+        const bool json = c.args.find("--json") != std::string::npos;
+        const std::string mark = c.args.rfind("headers", 0) == 0 && !json ? "== " : "";
+        int records = 0;
+        std::istringstream out(run.out);
+        for (std::string line; std::getline(out, line);)
+            records += json           ? json::parse(line).is_object()
+                       : mark.empty() ? line.rfind("File                ", 0) == 0
+                                      : line.rfind(mark, 0) == 0;
+        EXPECT_EQ(records, c.records) << run.out;
+    }
+    // Progress is asked for: one line a record on a standard error that is not a terminal.
+    const ProgramRun progress = Varnel("info --progress " + s2 + " " + s10);
+    EXPECT_EQ(progress.status, 0);
+    EXPECT_EQ(progress.err, "varnel: 1/2 " + s2 + "\nvarnel: 2/2 " + s10 + "\n");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(VarnelProgram, FifoIsRefusedWithoutWaiting) {
     const std::string fifo = testing::TempDir() + "/varnel_cli_fifo_" + std::to_string(::getpid());
     std::filesystem::remove(fifo);

@@ -243,6 +243,59 @@ TEST_F(RenderCommand, Seg2RecordsDrawAPage) {
     }
 }
 
+// Many records, every page of each, named from a pattern; a pattern that would give two
+// outputs one name is refused before anything is drawn.
+TEST_F(RenderCommand, EveryPageOfManyRecordsNamedFromAPattern) {
+    fs::create_directories(Out("qc"));
+    fs::copy_file(Record(), Out("shot2.segd"), fs::copy_options::overwrite_existing);
+    RenderOptions o = Options("qc/{name}-p{page}.png");
+    o.Batch.Inputs = {Record(), Out("shot2.segd")};
+    o.AllPages = true;
+    o.TracesPerInch = "4";  // about 14 traces a page: 30 traces make 3 pages
+    std::ostringstream err;
+    ASSERT_EQ(RunRender(o, err), 0) << err.str();
+    for (const char* name : {"shot", "shot2"}) {
+        std::vector<QImage> pages;
+        for (int p = 1; p <= 4; ++p) {
+            const std::string file =
+                Out("qc/" + std::string(name) + "-p" + std::to_string(p) + ".png");
+            EXPECT_EQ(fs::exists(file), p <= 3) << file;
+            if (p <= 3) pages.emplace_back(QString::fromStdString(file));
+        }
+        ASSERT_EQ(pages.size(), 3u);
+        EXPECT_NE(pages[0], pages[1]);  // each page holds its own traces
+        EXPECT_GT(Ink(pages[2]), 0.005);
+    }
+
+    struct Case {
+        std::string output;
+        bool allPages;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Out("qc/{name}.png"), true, "the same for every page: put {page} in it"},
+        {Out("qc/p{page}.png"), false, "the same for every record: put {name} or {index}"},
+        {Out("qc/{nam}.png"), false, "unknown placeholder {nam}"},
+        {Out("qc/{name.png"), false, "a { without its }"},
+    };
+    for (const Case& c : cases) {
+        RenderOptions bad = o;
+        bad.Output = c.output;
+        bad.AllPages = c.allPages;
+        std::ostringstream why;
+        EXPECT_EQ(RunRender(bad, why), 2) << c.output;
+        EXPECT_NE(why.str().find(c.message), std::string::npos) << why.str();
+    }
+    // {dir} puts each page beside its record; one record that fails leaves the others done.
+    RenderOptions beside = Options("");
+    beside.Output = "{dir}/{name}-{index}.png";
+    beside.Batch.Inputs = {Out("missing.segd"), Record()};
+    std::ostringstream why;
+    EXPECT_EQ(RunRender(beside, why), 1);
+    EXPECT_EQ(why.str().rfind("varnel: Cannot load file " + Out("missing.segd"), 0), 0u);
+    EXPECT_TRUE(fs::exists(Out("shot-2.png")));
+}
+
 TEST_F(RenderCommand, AFullDiskFailsKeepingTheOldImage) {
     RenderOptions o = Options("kept.png");
     filetest::Put(o.Output, "the good old image");
