@@ -11,8 +11,11 @@
 #include <filesystem>
 
 #include "drawing_surface.h"
+#include "loader/loader.h"
 #include "main_window.h"
 #include "prompts.h"
+#include "segdwriter/segd_writer.h"
+#include "segdwriter/synthetic_shot.h"
 
 namespace {
 
@@ -73,6 +76,78 @@ void PagingStep(benchmark::State& state) {
     }
 }
 BENCHMARK(PagingStep)->Unit(benchmark::kMillisecond);
+
+// A survey of two 100 MB records (1000 traces x 25000 samples, 4 bytes each) in a folder of
+// its own, deleted at the end of the run.
+struct Survey {
+    Survey() {
+        std::filesystem::create_directories(dir);
+        segdwriter::ShotOptions o;
+        o.seismicTraces = 1000;
+        o.auxTraces = 0;
+        o.samples = 25000;
+        for (const char* name : {"shot1.segd", "shot2.segd"})
+            segdwriter::WriteRecordFile(segdwriter::SyntheticShotPlan(o), (dir / name).string());
+    }
+    ~Survey() { std::filesystem::remove_all(dir); }
+    std::string Record(int n) const {
+        return (dir / ("shot" + std::to_string(n) + ".segd")).string();
+    }
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "varnel-window-bench-survey";
+};
+
+Survey& TheSurvey() {
+    static Survey survey;
+    return survey;
+}
+
+// The next record of the survey (Ctrl+PgDn, then back): should cost its load plus one
+// redraw, LoadRecord100MB + FullRedraw100MB.
+void NextRecord100MB(benchmark::State& state) {
+    Rig& rig = TheRig();
+    if (!rig.window->OpenPath(QString::fromStdString(TheSurvey().Record(1)))) std::abort();
+    int step = +1;
+    for (auto _ : state) {
+        if (!rig.window->StepRecord(step)) std::abort();
+        rig.window->Surface()->repaint();
+        step = -step;
+    }
+}
+BENCHMARK(NextRecord100MB)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The same two records through Open (the window's load with its progress bar, facts and
+// first page), for comparison.
+void OpenRecord100MB(benchmark::State& state) {
+    Rig& rig = TheRig();
+    int n = 1;
+    for (auto _ : state) {
+        if (!rig.window->OpenPath(QString::fromStdString(TheSurvey().Record(n)))) std::abort();
+        rig.window->Surface()->repaint();
+        n = 3 - n;
+    }
+}
+BENCHMARK(OpenRecord100MB)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void LoadRecord100MB(benchmark::State& state) {
+    const std::string path = TheSurvey().Record(2);
+    for (auto _ : state) {
+        varnel::LoadSink sink;
+        const varnel::LoadResult r = varnel::LoadRecord(path, {}, sink);
+        if (!r.Loaded) std::abort();
+    }
+}
+BENCHMARK(LoadRecord100MB)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void FullRedraw100MB(benchmark::State& state) {
+    Rig& rig = TheRig();
+    if (!rig.window->OpenPath(QString::fromStdString(TheSurvey().Record(1)))) std::abort();
+    for (auto _ : state) {
+        rig.window->Command(ctl::GainSet);
+        rig.window->Surface()->repaint();
+    }
+}
+BENCHMARK(FullRedraw100MB)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

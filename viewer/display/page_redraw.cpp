@@ -293,6 +293,14 @@ RedrawStatus CheckOpenBoxes(DisplaySettings& settings, DisplayControls& controls
 }
 
 RedrawStatus OpenPage(DisplayContext& ctx, DisplayControls& controls) {
+    return OpenPageAt(ctx, controls, PagePlace());
+}
+
+PagePlace PlaceOf(const PageState& page) {
+    return {page.PageFirstTrace, page.ZoomStartMs, page.ZoomEndMs, page.TopTimeMs};
+}
+
+RedrawStatus OpenPageAt(DisplayContext& ctx, DisplayControls& controls, const PagePlace& place) {
     PageState& p = ctx.Page;
     p.DisplayMode = DisplayModeOf(controls.DisplayMode).Code;
     p.GradientOn = controls.GradientFill ? 1 : 0;
@@ -308,8 +316,12 @@ RedrawStatus OpenPage(DisplayContext& ctx, DisplayControls& controls) {
     SetColours(ctx);
     AdjustDensity(ctx, controls);
     SetGeometry(p);
-    p.PageFirstTrace = 1;
+    p.PageFirstTrace = std::clamp(place.FirstTrace, 1, std::max(1, ctx.File.TraceCount));
     WholeRecord(p);
+    p.TopTimeMs = std::clamp(place.TopTimeMs, 0.0f, RecordMs(ctx.File));
+    if (place.ZoomEndMs > place.ZoomStartMs &&
+        !ZoomTime(p, ctx.File, place.ZoomStartMs, std::min(place.ZoomEndMs, RecordMs(ctx.File))))
+        WholeRecord(p);
     return REDRAWWINDOW(ctx, controls);
 }
 

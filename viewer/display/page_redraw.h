@@ -43,6 +43,18 @@ RedrawStatus CheckOpenBoxes(DisplaySettings& settings, DisplayControls& controls
 // redraws.
 RedrawStatus OpenPage(DisplayContext& ctx, DisplayControls& controls);
 
+// Where a page stands in its record: kept when the next record of a survey opens.
+struct PagePlace {
+    std::int32_t FirstTrace = 1;
+    float ZoomStartMs = 0, ZoomEndMs = 0;  // no zoom when End <= Start
+    float TopTimeMs = 0;
+};
+PagePlace PlaceOf(const PageState& page);
+
+// OpenPage starting at `place` instead of the first trace and the whole record: the trace
+// kept within the new record's traces, the zoom window within its length. One redraw.
+RedrawStatus OpenPageAt(DisplayContext& ctx, DisplayControls& controls, const PagePlace& place);
+
 // The trace-group jump: the page starts at the first trace of the first group whose
 // GroupValue equals the value of `text`; "Can't find the starting point" otherwise.
 RedrawStatus JumpToTraceGroup(DisplayContext& ctx, DisplayControls& controls,

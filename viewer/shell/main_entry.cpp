@@ -2,14 +2,14 @@
 #include <QTimer>
 #include <iostream>
 
+#include "display/display_settings.h"
 #include "shell/main_window.h"
 #include "shell/prompts.h"
-#include "display/display_settings.h"
 #include "shell/viewer_start.h"
 
 namespace varnel {
 
-int MAINENTRY(const QString& initialFile) {
+int MAINENTRY(const QString& initialFile, const QString& watchFolder) {
     QString why;
     if (!EnsureWidgetApplication(&why)) {
         std::cerr << "varnel: cannot show the viewer: " << why.toStdString()
@@ -25,7 +25,7 @@ int MAINENTRY(const QString& initialFile) {
             CurrentPrompts().Message(QApplication::activeWindow(), QString::fromStdString(note));
         });
     }
-    SHOWDIALOG(nullptr, settings, path, initialFile);
+    SHOWDIALOG(nullptr, settings, path, initialFile, watchFolder);
     return 0;
 }
 

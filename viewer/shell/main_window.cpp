@@ -109,6 +109,8 @@ void MainWindow::CreateShortcuts() {
         {QKeySequence(Qt::Key_Plus), ctl::GainUp},
         {QKeySequence(Qt::Key_Equal), ctl::GainUp},
         {QKeySequence(Qt::Key_Minus), ctl::GainDown},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), ctl::NextRecord},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), ctl::PreviousRecord},
     };
     auto add = [this](const QKeySequence& keys, std::function<void()> action) {
         QObject::connect(new QShortcut(keys, this), &QShortcut::activated, this, std::move(action));
@@ -323,10 +325,12 @@ void MainWindow::reject() { Exit(); }
 // ---- Entry point ---------------------------------------------------------------------------
 
 int SHOWDIALOG(QWidget* parent, const DisplaySettings& settings, const std::string& settingsPath,
-               const QString& initialFile) {
+               const QString& initialFile, const QString& watchFolder) {
     MainWindow window(settings, settingsPath, CurrentPrompts(), parent);
     if (!initialFile.isEmpty())
         QTimer::singleShot(0, &window, [&] { window.OpenPath(initialFile); });
+    if (!watchFolder.isEmpty())
+        QTimer::singleShot(0, &window, [&] { window.WatchFolder(watchFolder); });
     return window.exec();
 }
 

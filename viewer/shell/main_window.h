@@ -23,6 +23,7 @@ class QTimer;
 namespace varnel {
 
 class DrawingSurface;
+class FolderWatch;
 class HeaderRecords;
 class HeaderWindow;
 class AnalysisWindow;
@@ -41,6 +42,17 @@ class MainWindow : public QDialog {
     // Opens a file without the chooser (`varnel FILE`, a file dropped on the window): the
     // Open command with this file as the user's choice. True when it was loaded.
     bool OpenPath(const QString& path);
+
+    // The survey (window_survey.cpp). Opens the record `step` places after (negative:
+    // before) the one on display among its folder's records in natural order, keeping the
+    // page's first trace, the zoom and the settings; false when there is none that far or
+    // it cannot be loaded.
+    bool StepRecord(int step);
+    // Follows a folder a recorder writes into: each new record opens once its size has not
+    // changed for `settleMs` (and it loads). False, said, when the folder cannot be watched.
+    bool WatchFolder(const QString& folder, int settleMs = 2000);
+    void StopWatching();
+    bool Watching() const;
 
     QWidget* Control(int id) const;
     template <typename T>
@@ -97,7 +109,13 @@ class MainWindow : public QDialog {
 
     // Commands (window_commands.cpp, window_open.cpp).
     void Open();
-    bool OpenCommand(const QString& givenPath);
+    // `keepPlace`: the next record of a survey, opened at the page and zoom on display;
+    // `quiet`: a record that cannot be loaded is said in the messages panel, not in a box.
+    bool OpenCommand(const QString& givenPath, bool keepPlace = false, bool quiet = false);
+    void PreviousRecord();
+    void NextRecord();
+    void WatchCommand();
+    void ShowRecordPlace();
     void ChooseColour(std::int32_t& colour);
     void ChooseColourFrom();
     void ChooseColourTo();
@@ -160,11 +178,13 @@ class MainWindow : public QDialog {
     std::unique_ptr<HeaderRecords> cursorRecords_;  // for the channel set under the mouse
     std::int32_t cursorTrace_ = 0;
     QString cursorSet_;
+    FolderWatch* watch_ = nullptr;
 };
 
 // SHOWDIALOG: builds the main window over `parent` and runs it modally until it closes;
-// `initialFile`, when given, is opened first. Returns the dialog's result.
+// `initialFile`, when given, is opened first; `watchFolder`, when given, is followed.
+// Returns the dialog's result.
 int SHOWDIALOG(QWidget* parent, const DisplaySettings& settings, const std::string& settingsPath,
-               const QString& initialFile = {});
+               const QString& initialFile = {}, const QString& watchFolder = {});
 
 }  // namespace varnel

@@ -48,6 +48,10 @@ class QtPrompts : public Prompts {
         return dialog.selectedFiles().front();
     }
 
+    QString Folder(QWidget* owner, const QString& title, const QString& folder) override {
+        return QFileDialog::getExistingDirectory(owner, title, folder);
+    }
+
     std::optional<QColor> Colour(QWidget* owner, const QColor& initial, bool fullOpen) override {
         QColorDialog dialog(initial, owner);
         // The custom colours are always offered; "full open" shows the whole chooser at

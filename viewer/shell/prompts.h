@@ -31,6 +31,8 @@ class Prompts {
                                   const QString& filter) = 0;
     virtual QString SaveFile(QWidget* owner, const QString& title, const QString& folder,
                              const QString& filter, const QString& defaultSuffix) = 0;
+    // The folder chooser, started in `folder`.
+    virtual QString Folder(QWidget* owner, const QString& title, const QString& folder) = 0;
 
     // The colour chooser, started on `initial`; nothing when cancelled.
     virtual std::optional<QColor> Colour(QWidget* owner, const QColor& initial, bool fullOpen) = 0;
@@ -64,6 +66,7 @@ class SilentPrompts : public Prompts {
                      const QString&) override {
         return {};
     }
+    QString Folder(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<QColor> Colour(QWidget*, const QColor&, bool) override { return {}; }
     bool Printer(QWidget*, QPrinter&) override { return false; }
     int Run(QDialog&) override { return 0; }  // QDialog::Rejected

@@ -20,13 +20,21 @@ bool KernelLoaded(int32_t (*loadStatus)(char* reason, int32_t reasonSize)) {
 
 void AddViewerArgument(CLI::App& app) {
     app.add_option("FILE", "SEG-D record to open in the viewer");
+    app.add_option("--watch",
+                   "Follow a folder a recorder writes into: each new record opens "
+                   "once it is complete")
+        ->type_name("FOLDER")
+        ->check(CLI::ExistingDirectory);
 }
 
 int StartViewer(CLI::App& app, int, char**) {
     if (!KernelLoaded()) return 1;
     const CLI::Option* file = app.get_option("FILE");
-    return MAINENTRY(file->count() > 0 ? QString::fromStdString(file->as<std::string>())
-                                       : QString());
+    const CLI::Option* watch = app.get_option("--watch");
+    const auto text = [](const CLI::Option* o) {
+        return o->count() > 0 ? QString::fromStdString(o->as<std::string>()) : QString();
+    };
+    return MAINENTRY(text(file), text(watch));
 }
 
 }  // namespace varnel

@@ -14,13 +14,15 @@ class App;
 namespace varnel {
 
 // Starts the viewer: a Qt application, the settings read (or the defaults), the main window
-// run until it closes; `initialFile`, when given, is opened first. The program's exit
-// status: 0, or 1 when no window can be shown (no display).
-int MAINENTRY(const QString& initialFile = {});
+// run until it closes; `initialFile`, when given, is opened first and `watchFolder`
+// followed (each new record opened once complete). The program's exit status: 0, or 1 when
+// no window can be shown (no display).
+int MAINENTRY(const QString& initialFile = {}, const QString& watchFolder = {});
 
-// The optional FILE argument of `varnel FILE`.
+// The optional FILE argument of `varnel FILE`, and `--watch FOLDER`.
 void AddViewerArgument(CLI::App& app);
-// What the program does without a subcommand: the viewer, opening FILE when given; or
+// What the program does without a subcommand: the viewer, opening FILE and watching FOLDER
+// when given; or
 // exit status 1 when the signal kernel is not loaded.
 int StartViewer(CLI::App& app, int argc, char** argv);
 

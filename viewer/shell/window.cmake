@@ -17,7 +17,7 @@ endforeach()
 set(VARNEL_WINDOW_SOURCES
   analysis_plot.cpp analysis_window.cpp choosers.cpp dialog_units.cpp drawing_surface.cpp header_window.cpp main_entry.cpp
   main_window.cpp print_page.cpp prompts.cpp rr_button.cpp sub_dialogs.cpp window_commands.cpp
-  window_controls.cpp window_open.cpp window_time.cpp)
+  window_controls.cpp window_open.cpp window_survey.cpp window_time.cpp folder_watch.cpp)
 set(VARNEL_ICONS BMP CANCEL DOWN EXIT LEFT OK OPEN PRINT RIGHT SHOT UP)
 list(TRANSFORM VARNEL_ICONS PREPEND icons/)
 list(TRANSFORM VARNEL_ICONS APPEND .svg)

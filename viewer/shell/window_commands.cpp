@@ -54,6 +54,10 @@ void MainWindow::Command(int id) {
         {ctl::ColourMap, &MainWindow::Redraw, nullptr},
         {ctl::OverlayWiggle, &MainWindow::Redraw, nullptr},
         {ctl::WholeRecord, &MainWindow::ShowWholeRecord, nullptr},
+        // The survey bar.
+        {ctl::PreviousRecord, &MainWindow::PreviousRecord, nullptr},
+        {ctl::NextRecord, &MainWindow::NextRecord, nullptr},
+        {ctl::WatchFolder, &MainWindow::WatchCommand, nullptr},
         // The arrow buttons page while held (StartPaging), not on a click.
     };
     for (const CommandRow& c : kCommands) {

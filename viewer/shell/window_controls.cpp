@@ -303,6 +303,24 @@ class PanelBuilder {
     double bottom_ = 0;
 };
 
+// The survey bar, right of the link under the page: a button a row, in this order, then
+// the record's place in its folder.
+struct SurveyButton {
+    int Id;
+    const char* Text;
+    double Width;  // dialog units
+    const char* Tip;
+};
+constexpr SurveyButton kSurveyBar[] = {
+    {ctl::PreviousRecord, "< Record", 40,
+     "Open the previous record of this folder, keeping the page, zoom and settings "
+     "(Ctrl+PgUp)"},
+    {ctl::NextRecord, "Record >", 40,
+     "Open the next record of this folder, keeping the page, zoom and settings (Ctrl+PgDn)"},
+    {ctl::WatchFolder, "Watch", 35,
+     "Follow a folder a recorder writes into: each new record opens once it is complete"},
+};
+
 template <typename T>
 T* Typed(const WindowControls& c, int id) {
     return static_cast<T*>(c.ById.at(id));
@@ -371,6 +389,20 @@ WindowControls MakeWindowControls(QWidget& window, const std::function<void(int)
                      [command] { command(ctl::WebLink); });
     SETUPHYPERLINK(c.WebLink);
     c.ById[ctl::WebLink] = c.WebLink;
+    for (const SurveyButton& b : kSurveyBar) {
+        auto* button = new RoundRectButton(b.Id, QString::fromLatin1(b.Text), &window);
+        button->setObjectName(QString::number(b.Id));
+        button->setToolTip(QString::fromLatin1(b.Tip));
+        SETUPGAINBUTTON(button, window.palette().color(QPalette::Button));
+        QObject::connect(button, &QAbstractButton::clicked, &window,
+                         [command, id = b.Id] { command(id); });
+        c.ById[b.Id] = button;
+        c.SurveyBar.push_back(button);
+    }
+    c.RecordPlace = new QLabel(&window);
+    c.RecordPlace->setObjectName(QString::number(ctl::RecordPlace));
+    c.RecordPlace->setTextFormat(Qt::PlainText);
+    c.ById[ctl::RecordPlace] = c.RecordPlace;
     return c;
 }
 
@@ -388,6 +420,13 @@ void PlaceDynamicControls(QWidget& window, const WindowControls& c) {
     u.Place(c.Progress, 80, surfaceBottom, w - 90, kStatus);
     const int linkWidth = c.WebLink->fontMetrics().horizontalAdvance(c.WebLink->text()) + u.X(8);
     c.WebLink->setGeometry(u.X(80), u.Y(h - 24), linkWidth, u.Y(14));
+    int x = c.WebLink->geometry().right() + u.X(8);
+    for (std::size_t i = 0; i < c.SurveyBar.size(); ++i) {
+        c.SurveyBar[i]->setGeometry(x, u.Y(h - 23), u.X(kSurveyBar[i].Width), u.Y(12));
+        x += u.X(kSurveyBar[i].Width + 3);
+    }
+    c.RecordPlace->setGeometry(x + u.X(3), u.Y(h - 23), std::max(0, window.width() - x - u.X(13)),
+                               u.Y(12));
 }
 
 }  // namespace varnel

@@ -90,6 +90,11 @@ inline constexpr int ColourMap = 1302;
 inline constexpr int OverlayWiggle = 1303;
 inline constexpr int Spectrum = 1304;
 inline constexpr int HeaderPlot = 1305;
+// The survey bar under the page: the folder's records one after another, and the watch.
+inline constexpr int PreviousRecord = 1401;
+inline constexpr int NextRecord = 1402;
+inline constexpr int WatchFolder = 1403;
+inline constexpr int RecordPlace = 1404;
 }  // namespace ctl
 
 // A clickable colour swatch: shows its colour as background and reports a click.
@@ -136,9 +141,11 @@ struct WindowControls {
     QLabel* TraceQc = nullptr;                // what trace QC found in the record
     DrawingSurface* Surface = nullptr;
     QProgressBar* Progress = nullptr;
-    QScrollBar* TimeScroll = nullptr;    // right of the surface: the shown time range
-    QLabel* StatusLine = nullptr;        // under the surface: time range and cursor readout
-    QPlainTextEdit* Messages = nullptr;  // the load's warnings, instead of message boxes
+    QScrollBar* TimeScroll = nullptr;         // right of the surface: the shown time range
+    QLabel* StatusLine = nullptr;             // under the surface: time range and cursor readout
+    QPlainTextEdit* Messages = nullptr;       // the load's warnings, instead of message boxes
+    std::vector<RoundRectButton*> SurveyBar;  // one per row of the survey bar's table
+    QLabel* RecordPlace = nullptr;            // "record 12 of 340: shot12.segd"
 
     // How far down the panel reaches, dialog units.
     double PanelBottom = 0;

@@ -33,7 +33,7 @@ bool MainWindow::OpenPath(const QString& path) {
     return OpenCommand(path);
 }
 
-bool MainWindow::OpenCommand(const QString& givenPath) {
+bool MainWindow::OpenCommand(const QString& givenPath, bool keepPlace, bool quiet) {
     if (opening_) return false;  // a load pumps the progress bar's paint events, nothing else
     StopPaging();
     // The boxes must be usable before a file is asked for.
@@ -75,11 +75,16 @@ bool MainWindow::OpenCommand(const QString& givenPath) {
         if (!TrimBlanks(chosen).empty()) {
             std::string text = "Cannot load file " + QuotedPath(chosen);
             if (!notes.empty()) text += ":\n" + notes.back();
-            prompts_.Message(this, QString::fromStdString(text));
+            if (quiet)
+                ShowLoadMessages({text});
+            else
+                prompts_.Message(this, QString::fromStdString(text));
         }
         return false;
     }
 
+    const PagePlace place = PlaceOf(page_);
+    const bool wasLoaded = !fileName_.empty();
     fileName_ = chosen;
     page_.FileName = chosen;
     cursorRecords_.reset();
@@ -93,8 +98,13 @@ bool MainWindow::OpenCommand(const QString& givenPath) {
     ShowTraceQc();
     ShowReceiverLines();
     controls_.Surface->Clear();
-    Apply(OpenPage);
+    if (keepPlace && wasLoaded)
+        Apply(
+            [place](DisplayContext& ctx, DisplayControls& c) { return OpenPageAt(ctx, c, place); });
+    else
+        Apply(OpenPage);
     if (headers_) headers_->SetRecord(QString::fromStdString(chosen), file_);
+    ShowRecordPlace();
     return true;
 }
 

@@ -49,6 +49,10 @@ class ScriptedPrompts : public Prompts {
         Asked.push_back({title, folder, filter, suffix});
         return Next(SaveAnswers);
     }
+    QString Folder(QWidget*, const QString& title, const QString& folder) override {
+        Asked.push_back({title, folder, {}, {}});
+        return Next(FolderAnswers);
+    }
     std::optional<QColor> Colour(QWidget*, const QColor& initial, bool) override {
         ColourAskedWith = initial;
         return ColourAnswer;
@@ -81,7 +85,7 @@ class ScriptedPrompts : public Prompts {
 
     std::vector<QString> Messages;
     std::vector<Question> Asked;
-    std::deque<QString> OpenAnswers, SaveAnswers;
+    std::deque<QString> OpenAnswers, SaveAnswers, FolderAnswers;
     QStringList FilesAnswer;
     std::optional<QColor> ColourAnswer;
     QColor ColourAskedWith;
