@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   python3-dev pybind11-dev python3-numpy python3-pytest libsegyio-dev python3-segyio
   xvfb xauth x11-apps imagemagick fonts-urw-base35 fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "display/page_redraw.h"
 #include "display/page_state.h"
 #include "loader/loaded_file.h"
+#include "shell/print_page.h"
 #include "shell/window_controls.h"
 
 class QTimer;
@@ -179,6 +180,7 @@ class MainWindow : public QDialog {
     std::int32_t cursorTrace_ = 0;
     QString cursorSet_;
     FolderWatch* watch_ = nullptr;
+    PrintChoices printChoices_;
 };
 
 // SHOWDIALOG: builds the main window over `parent` and runs it modally until it closes;

@@ -1,14 +1,20 @@
 #include "shell/print_page.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QVBoxLayout>
 
 #include "fields/file_replacement.h"
 #include "fields/quoted_path.h"
+#include "shell/print_sheets.h"
 #include "shell/prompts.h"
 #include "shell/replacement_device.h"
+#include "shell/vector_file.h"
 
 namespace varnel {
 
@@ -70,6 +76,71 @@ QString PrintOnto(QPrinter& printer, const QImage& picture) {
     QPainter painter;
     if (!painter.begin(&printer)) return QStringLiteral("The printer cannot be used");
     return PaintPage(painter, printer.pageLayout(), printer.resolution(), picture);
+}
+
+QString PrintSheetsOnto(QPrinter& printer, const SheetJob& job) {
+    SheetWalk walk(job);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString problem =
+            WritePdf(walk, printer.outputFileName().toStdString(), printer.pageLayout(),
+                     printer.resolution(), printer.docName());
+        return problem.isEmpty() || problem.startsWith(QStringLiteral("Cannot write the PDF"))
+                   ? QString(problem).replace(QStringLiteral("Cannot write the PDF file"),
+                                              QStringLiteral("Cannot print to the PDF file"))
+                   : problem;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) return QStringLiteral("The printer cannot be used");
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    QString problem;
+    for (bool more = true; more;) {
+        if (!walk.Draw(painter, page.width(), page.height(),
+                       static_cast<float>(printer.resolution()), problem))
+            break;
+        more = walk.Next();
+        if (more && !printer.newPage()) problem = QStringLiteral("The printer took no more pages");
+        if (!problem.isEmpty()) break;
+    }
+    if (!painter.end() && problem.isEmpty())
+        problem = QStringLiteral("The page could not be printed");
+    return problem;
+}
+
+bool PrintRecord(QWidget* owner, SheetJob job, PrintChoices& choices, Prompts& prompts) {
+    const QFileInfo record(QString::fromStdString(job.FileName));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(record.fileName());
+    printer.setPageOrientation(QPageLayout::Landscape);
+    // Print to PDF offers a file beside the record, named after it.
+    printer.setOutputFileName(
+        record.dir().filePath(record.completeBaseName() + QStringLiteral(".pdf")));
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    // The dialog's own tab for what of the record is printed.
+    QWidget tab;
+    tab.setWindowTitle(QStringLiteral("Record"));
+    auto* layout = new QVBoxLayout(&tab);
+    auto* all = new QCheckBox(QStringLiteral("Every trace page of the record"), &tab);
+    auto* fit = new QCheckBox(
+        QStringLiteral("Fit the time range to the paper height (else spread it over sheets)"),
+        &tab);
+    all->setChecked(choices.AllPages);
+    fit->setChecked(choices.Fit);
+    layout->addWidget(all);
+    layout->addWidget(fit);
+    layout->addStretch();
+    if (!prompts.Printer(owner, printer, &tab)) return false;
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty())
+        return false;  // no printer chosen
+    choices.AllPages = all->isChecked();
+    choices.Fit = fit->isChecked();
+    job.AllPages = choices.AllPages;
+    job.Fit = choices.Fit;
+    const QString problem = PrintSheetsOnto(printer, job);
+    if (!problem.isEmpty()) {
+        prompts.Message(owner, problem);
+        return false;
+    }
+    return true;
 }
 
 bool PrintPicture(QWidget* owner, const QImage& picture, Prompts& prompts) {

@@ -1,5 +1,6 @@
-// Printing the picture: the printer chooser, then the picture on one landscape page,
-// stretched to the whole printable area whatever the aspect ratios.
+// Printing: a record's sheets drawn at the printer's resolution (PrintRecord), or a picture
+// on one landscape page, stretched to the whole printable area whatever the aspect ratios
+// (PrintPicture).
 #pragma once
 
 #include <QImage>
@@ -11,9 +12,25 @@ class QWidget;
 namespace varnel {
 
 class Prompts;
+struct SheetJob;
 
-// The document name printers and print queues show.
-inline constexpr const char* kPrintDocumentName = "Vanrel";
+// The document name printers and print queues show for a picture without a record.
+inline constexpr const char* kPrintDocumentName = "Varnel";
+
+// What the print dialog's "Record" tab chooses.
+struct PrintChoices {
+    bool AllPages = false;  // every trace page of the record, from the one on display
+    bool Fit = true;        // the time range fills the paper's height, else spread over sheets
+};
+
+// Lets the user choose a printer (the record's file name as the document's name and, for a
+// PDF, its default file beside the record), then prints the job's sheets. False when
+// cancelled or when printing failed (the user is told why).
+bool PrintRecord(QWidget* owner, SheetJob job, PrintChoices& choices, Prompts& prompts);
+
+// The sheets on a printer already chosen; print to PDF writes the whole file or nothing.
+// Empty on success, else what went wrong.
+QString PrintSheetsOnto(QPrinter& printer, const SheetJob& job);
 
 // Lets the user choose a printer, then prints. False when cancelled or when printing
 // failed (the user is told why).

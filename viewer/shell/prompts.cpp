@@ -61,8 +61,9 @@ class QtPrompts : public Prompts {
         return dialog.selectedColor();
     }
 
-    bool Printer(QWidget* owner, QPrinter& printer) override {
+    bool Printer(QWidget* owner, QPrinter& printer, QWidget* options) override {
         QPrintDialog dialog(&printer, owner);
+        if (options) dialog.setOptionTabs({options});
         return dialog.exec() == QDialog::Accepted;
     }
 

@@ -38,7 +38,8 @@ class Prompts {
     virtual std::optional<QColor> Colour(QWidget* owner, const QColor& initial, bool fullOpen) = 0;
 
     // The printer chooser; false when cancelled. The printer keeps what the user chose.
-    virtual bool Printer(QWidget* owner, QPrinter& printer) = 0;
+    // `options`, when given, is a tab of the caller's own choices shown in the chooser.
+    virtual bool Printer(QWidget* owner, QPrinter& printer, QWidget* options = nullptr) = 0;
 
     // Runs one of the viewer's own dialogs modally and returns its result code.
     virtual int Run(QDialog& dialog) = 0;
@@ -68,7 +69,7 @@ class SilentPrompts : public Prompts {
     }
     QString Folder(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<QColor> Colour(QWidget*, const QColor&, bool) override { return {}; }
-    bool Printer(QWidget*, QPrinter&) override { return false; }
+    bool Printer(QWidget*, QPrinter&, QWidget*) override { return false; }
     int Run(QDialog&) override { return 0; }  // QDialog::Rejected
     bool OpenUrl(const QUrl&) override { return false; }
     bool StartDetached(const QString&, const QStringList&) override { return false; }

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -31,7 +32,9 @@
 #include "loader/loader.h"
 #include "shell/gui_app.h"
 #include "shell/image_file.h"
+#include "shell/print_sheets.h"
 #include "shell/qt_canvas.h"
+#include "shell/vector_file.h"
 
 namespace varnel {
 
@@ -222,7 +225,8 @@ CLI::App* AddRenderCommand(CLI::App& app) {
     RenderOptions& o = *options;
     cli::AddBatchOptions(*cmd, o.Batch, "SEG-D or SEG-2");
     cmd->add_option("-o,--output", o.Output,
-                    "image file: .png, .jpg, .bmp, .tif or .gif; for many records or pages a "
+                    "image file: .png, .jpg, .bmp, .tif or .gif, or vector: .pdf (every page "
+                    "of a record in one file) or .svg; for many records or pages a "
                     "pattern: {name} (file name without extension), {file}, {dir}, {index}, "
                     "{page}, e.g. 'qc/{name}-p{page}.png'")
         ->required();
@@ -391,6 +395,61 @@ bool RenderRecord(const RenderOptions& o, RenderSetup setup, ImageFileType type,
     }
 }
 
+// One record as vector sheets (the printed page): a PDF of every sheet, or an SVG a sheet.
+// The page is --width x --height at --dpi, in inches; the time range fills it unless a
+// scale alone (--inches-per-second without --fit or --time) spreads it over sheets.
+bool RenderVector(const RenderOptions& o, const RenderSetup& setup, VectorFileType type,
+                  const std::string& input, int index, std::set<std::string>& written,
+                  std::ostream& err) {
+    LoadResult loaded;
+    if (!LoadForRender(input, setup.Settings, loaded, err)) return false;
+    const LoadedFile& file = loaded.File;
+    EnsureGuiApplication();
+    SheetJob job;
+    job.File = &file;
+    job.FileName = input;
+    job.Settings = setup.Settings;
+    job.Gains = setup.Gains;
+    job.Controls = setup.Controls;
+    job.FirstTrace = o.FirstTrace.value_or(1);
+    if (o.Line) {
+        const double line = TextValue(*o.Line);
+        std::size_t g = 1;
+        while (g < file.TraceGroups.size() &&
+               file.TraceGroups[g].GroupValue != static_cast<float>(line))
+            ++g;
+        if (g >= file.TraceGroups.size()) return Fail(err, "Can't find the starting point");
+        job.FirstTrace = static_cast<std::int32_t>(std::nearbyint(file.TraceGroups[g].FirstTrace));
+    }
+    if (o.Time) {
+        if (setup.TimeStart >= RecordMs(file))
+            return Fail(err, "--time " + *o.Time + ": the record holds 0-" +
+                                 NumberText(std::nearbyint(RecordMs(file))) + " ms");
+        job.StartMs = setup.TimeStart;
+        job.EndMs = setup.TimeEnd;
+    }
+    job.Fit = o.Fit || o.Time || !o.InchesPerSec;
+    job.AllPages = o.AllPages;
+    const double width = o.Width / o.Resolution, height = o.Height / o.Resolution;
+    const QString title = QString::fromStdString(std::filesystem::path(input).filename().string());
+    SheetWalk walk(job);
+    for (int number = 1;; ++number) {
+        std::string name;
+        if (!PageFileName(o, {input, index, number}, written, name, err)) return false;
+        QString problem;
+        if (type == VectorFileType::Pdf) {
+            const QPageLayout layout(QPageSize(QSizeF(width, height), QPageSize::Inch),
+                                     QPageLayout::Portrait, QMarginsF());
+            problem = WritePdf(walk, name, layout, 600, title);
+            if (!problem.isEmpty()) return Fail(err, problem.toStdString());
+            return true;
+        }
+        problem = WriteSvg(walk, name, width, height, title);
+        if (!problem.isEmpty()) return Fail(err, problem.toStdString());
+        if (!walk.Next()) return true;
+    }
+}
+
 }  // namespace
 
 bool PrepareRender(const RenderOptions& o, RenderSetup& setup, std::ostream& err) {
@@ -429,8 +488,10 @@ bool DrawPage(const RenderOptions& o, RenderSetup& setup, const LoadedFile& file
 
 int RunRender(const RenderOptions& o, std::ostream& err) {
     const ImageFileType type = ImageTypeOfPath(o.Output);
-    if (type == ImageFileType::Unknown)
-        return Fail(err, "the output name must end in .png, .jpg, .bmp, .tif or .gif"), 1;
+    const VectorFileType vector = VectorTypeOfPath(o.Output);
+    if (type == ImageFileType::Unknown && vector == VectorFileType::Unknown)
+        return Fail(err, "the output name must end in .png, .jpg, .bmp, .tif, .gif, .pdf or .svg"),
+               1;
 
     RenderSetup setup;
     if (!PrepareRender(o, setup, err)) return 1;
@@ -438,16 +499,20 @@ int RunRender(const RenderOptions& o, std::ostream& err) {
     if (batch.Inputs.empty()) batch.Inputs = {o.Input};
     int failures = 0;
     const std::vector<std::string> files = cli::BatchFiles(batch, failures);
-    const std::string problem = cli::OutputPatternProblem(o.Output, files.size() > 1, o.AllPages);
+    // A PDF holds every page of its record.
+    const std::string problem = cli::OutputPatternProblem(
+        o.Output, files.size() > 1, o.AllPages && vector != VectorFileType::Pdf);
     if (!problem.empty()) return Fail(err, problem), 2;
 
     std::set<std::string> written;
     try {
-        cli::RunFiles(files, batch.Progress, failures,
-                      [&](const std::string& file, int index, int) {
-                          if (!RenderRecord(o, setup, type, file, index, written, err))
-                              throw CLI::RuntimeError(1);
-                      });
+        cli::RunFiles(
+            files, batch.Progress, failures, [&](const std::string& file, int index, int) {
+                const bool done = vector != VectorFileType::Unknown
+                                      ? RenderVector(o, setup, vector, file, index, written, err)
+                                      : RenderRecord(o, setup, type, file, index, written, err);
+                if (!done) throw CLI::RuntimeError(1);
+            });
     } catch (const CLI::RuntimeError& e) {
         return e.get_exit_code();
     }

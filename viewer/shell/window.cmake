@@ -15,9 +15,11 @@ foreach(t ${imported})
 endforeach()
 
 set(VARNEL_WINDOW_SOURCES
-  analysis_plot.cpp analysis_window.cpp choosers.cpp dialog_units.cpp drawing_surface.cpp header_window.cpp main_entry.cpp
-  main_window.cpp print_page.cpp prompts.cpp rr_button.cpp sub_dialogs.cpp window_commands.cpp
-  window_controls.cpp window_open.cpp window_survey.cpp window_time.cpp folder_watch.cpp)
+  analysis_plot.cpp analysis_window.cpp choosers.cpp dialog_units.cpp drawing_surface.cpp
+  header_window.cpp main_entry.cpp main_window.cpp painter_canvas.cpp print_page.cpp
+  print_sheets.cpp prompts.cpp rr_button.cpp sub_dialogs.cpp window_commands.cpp
+  window_controls.cpp window_open.cpp window_survey.cpp window_time.cpp folder_watch.cpp
+  vector_file.cpp)
 set(VARNEL_ICONS BMP CANCEL DOWN EXIT LEFT OK OPEN PRINT RIGHT SHOT UP)
 list(TRANSFORM VARNEL_ICONS PREPEND icons/)
 list(TRANSFORM VARNEL_ICONS APPEND .svg)
@@ -25,7 +27,7 @@ list(TRANSFORM VARNEL_ICONS APPEND .svg)
 # libvarnel exports only its C interface, so the window carries its own copy of the loader
 # and the display logic (hidden like everything else but the choosers).
 target_sources(varnelui PRIVATE ${VARNEL_WINDOW_SOURCES})
-target_link_libraries(varnelui PRIVATE varnel_core Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+target_link_libraries(varnelui PRIVATE varnel_core varnel_cli Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 qt_add_resources(varnelui varnelui_icons PREFIX "/" FILES ${VARNEL_ICONS})
 varnel_exports(varnelui ${CMAKE_CURRENT_SOURCE_DIR}/varnelui_exports.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/include/varnelui.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -8,6 +8,7 @@
 
 #include "display/gain.h"
 #include "display/gain_settings.h"
+#include "display/time_axis.h"
 #include "fields/record_field.h"
 #include "fields/text_rules.h"
 #include "shell/choosers.h"
@@ -15,6 +16,7 @@
 #include "shell/header_window.h"
 #include "shell/main_window.h"
 #include "shell/print_page.h"
+#include "shell/print_sheets.h"
 #include "shell/prompts.h"
 #include "shell/sub_dialogs.h"
 
@@ -140,7 +142,20 @@ void MainWindow::SaveImage() {
 void MainWindow::PrintPicture() {
     if (!file_.FileLoaded) return;
     StopPaging();
-    varnel::PrintPicture(this, controls_.Surface->Image(), prompts_);
+    ReadModeBoxes();
+    SheetJob job;
+    job.File = &file_;
+    job.FileName = fileName_;
+    job.Settings = settings_;
+    job.Gains = gains_;
+    job.Controls = ReadControls();
+    job.FirstTrace = page_.PageFirstTrace;
+    // The time range chosen: the zoom window, else the whole record.
+    if (Zoomed(page_)) {
+        job.StartMs = page_.ZoomStartMs;
+        job.EndMs = page_.ZoomEndMs;
+    }
+    PrintRecord(this, job, printChoices_, prompts_);
 }
 
 void MainWindow::ShowHeaders() {

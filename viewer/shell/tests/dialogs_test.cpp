@@ -343,7 +343,7 @@ TEST(Printing, PrintsOneLandscapePdfPageWithTheStretchedPicture) {
         return true;
     };
     ASSERT_TRUE(PrintPicture(nullptr, picture, prompts));
-    EXPECT_EQ(prompts.PrinterDocName, "Vanrel");
+    EXPECT_EQ(prompts.PrinterDocName, "Varnel");
     QFile f(QString::fromStdString(pdf));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

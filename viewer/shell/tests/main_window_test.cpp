@@ -442,7 +442,9 @@ TEST_F(MainWindowTest, ExportAndPrintNeedALoadedFile) {
     OpenShot();
     Click(ctl::Print);
     EXPECT_TRUE(asked);
-    EXPECT_EQ(prompts_.PrinterDocName, "Vanrel");
+    // The record's name, and a PDF beside the record.
+    EXPECT_EQ(prompts_.PrinterDocName, "shot.segd");
+    EXPECT_EQ(prompts_.PrinterFile.toStdString(), folder_->Path("shot.pdf"));
 }
 
 TEST_F(MainWindowTest, ComboJumpsToTheGroupOrSaysItCannot) {

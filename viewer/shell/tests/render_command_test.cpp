@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -294,6 +295,53 @@ TEST_F(RenderCommand, EveryPageOfManyRecordsNamedFromAPattern) {
     EXPECT_EQ(RunRender(beside, why), 1);
     EXPECT_EQ(why.str().rfind("varnel: Cannot load file " + Out("missing.segd"), 0), 0u);
     EXPECT_TRUE(fs::exists(Out("shot-2.png")));
+}
+
+// The text a PDF holds, through poppler's pdftotext; nothing when it is not installed.
+std::optional<std::string> PdfText(const std::string& pdf) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return std::nullopt;
+    const std::string text = pdf + ".txt";
+    if (std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()) != 0) return "";
+    std::ifstream in(text);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// PDF and SVG are the printed page: traces as paths, the title block and labels as text,
+// one PDF page per trace page, the PDF titled with the record's name.
+TEST_F(RenderCommand, VectorPagesHoldPathsAndText) {
+    RenderOptions o = Options("pages.pdf");
+    o.AllPages = true;
+    o.TracesPerInch = "4";  // 400 px at 96 dpi: about 14 traces a page, 3 pages
+    o.Filter = true;
+    std::ostringstream err;
+    ASSERT_EQ(RunRender(o, err), 0) << err.str();
+    const std::string pdf = filetest::Contents(o.Output);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    std::size_t pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos;
+         at = pdf.find("/Type /Page\n", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 3u);
+    EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);  // not a picture of the page
+    EXPECT_NE(pdf.find("/FontFile"), std::string::npos);        // text in an embedded font
+    if (const auto text = PdfText(o.Output)) {
+        for (const char* shown : {"shot.segd", "Recorded 2024-01-01T00:00:00", "Traces 1-",
+                                  "Filter low cut 5-12 Hz", "0 mS"})
+            EXPECT_NE(text->find(shown), std::string::npos) << shown << "\n" << *text;
+    }
+
+    RenderOptions svg = Options("page-{page}.svg");
+    svg.AllPages = true;
+    svg.TracesPerInch = "4";
+    ASSERT_EQ(RunRender(svg, err), 0) << err.str();
+    for (int p = 1; p <= 3; ++p) {
+        const std::string page = filetest::Contents(Out("page-" + std::to_string(p) + ".svg"));
+        EXPECT_NE(page.find("<svg"), std::string::npos) << p;
+        EXPECT_NE(page.find("<path"), std::string::npos) << p;
+        EXPECT_NE(page.find(">shot.segd"), std::string::npos) << p;
+        EXPECT_EQ(page.find("<image"), std::string::npos) << p;
+    }
+    EXPECT_FALSE(fs::exists(Out("page-4.svg")));
 }
 
 TEST_F(RenderCommand, AFullDiskFailsKeepingTheOldImage) {

@@ -57,8 +57,10 @@ class ScriptedPrompts : public Prompts {
         ColourAskedWith = initial;
         return ColourAnswer;
     }
-    bool Printer(QWidget*, QPrinter& printer) override {
+    bool Printer(QWidget*, QPrinter& printer, QWidget* options) override {
         PrinterDocName = printer.docName();
+        PrinterFile = printer.outputFileName();
+        PrinterOptions = options;
         return PrinterAnswer && PrinterAnswer(printer);
     }
     // The dialog is "shown": the script acts on it as a user would, and its result is
@@ -90,7 +92,8 @@ class ScriptedPrompts : public Prompts {
     std::optional<QColor> ColourAnswer;
     QColor ColourAskedWith;
     std::function<bool(QPrinter&)> PrinterAnswer;
-    QString PrinterDocName;
+    QString PrinterDocName, PrinterFile;
+    QWidget* PrinterOptions = nullptr;  // the caller's tab, while the chooser is "open"
     std::function<void(QDialog&)> OnDialog;
     int DialogsRun = 0;
     std::vector<QUrl> Urls;

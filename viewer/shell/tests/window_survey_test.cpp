@@ -2,8 +2,10 @@
 // folder watched while a recorder writes into it.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -147,6 +149,35 @@ TEST_F(WindowSurveyTest, WatchOpensEachRecordOnceComplete) {
     EXPECT_EQ(Shown(), shot);
     EXPECT_FALSE(window_->WatchFolder(QString::fromStdString(Path("missing")), 150));
     EXPECT_EQ(prompts_.Messages.size(), 1u);
+}
+
+// Print to PDF from the window: the sheets drawn as vectors at the printer's resolution,
+// every trace page when the dialog's Record tab asks, the file beside the record by default.
+TEST_F(WindowSurveyTest, PrintToPdfDrawsEveryTracePageAsVectors) {
+    const std::string shot = Shot("line7-shot12.segd", 60, 1000);
+    ASSERT_TRUE(window_->OpenPath(QString::fromStdString(shot)));
+    window_->ControlAs<QLineEdit>(ctl::TracesPerInch)->setText("4");  // ~40 on a sheet
+    window_->Command(ctl::TracesPerInch);
+    Zoom(2);  // the zoomed range is printed whole
+    prompts_.PrinterAnswer = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);  // the file name stays the offered one
+        for (QCheckBox* box : prompts_.PrinterOptions->findChildren<QCheckBox*>())
+            if (box->text().startsWith("Every trace page")) box->setChecked(true);
+        return true;
+    };
+    window_->Command(ctl::Print);
+    EXPECT_TRUE(prompts_.Messages.empty()) << prompts_.Messages.front().toStdString();
+    EXPECT_EQ(prompts_.PrinterDocName, "line7-shot12.segd");
+    const std::string pdf = Path("line7-shot12.pdf");
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
+         at = bytes.find("/Type /Page\n", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 2u);  // 60 traces, about 40 a sheet
+    EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos);
+    EXPECT_NE(bytes.find("/FontFile"), std::string::npos);
 }
 
 }  // namespace
