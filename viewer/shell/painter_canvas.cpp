@@ -135,4 +135,16 @@ void PainterCanvas::FillPixels(const PixelRect& r, Argb colour) {
     painter_.fillRect(QRectF(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), ToColor(colour));
 }
 
+void PainterCanvas::DrawPixels(const PixelRect& r, std::span<const Argb> pixels) {
+    const int width = r.Right - r.Left, height = r.Bottom - r.Top;
+    if (r.Empty() || pixels.size() < static_cast<std::size_t>(width) * height) return;
+    // The density cells are an image by nature: drawn over the caller's buffer, unsmoothed.
+    const QImage cells(reinterpret_cast<const uchar*>(pixels.data()), width, height,
+                       width * static_cast<qsizetype>(sizeof(Argb)), QImage::Format_RGB32);
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_.drawImage(QRectF(r.Left, r.Top, width, height), cells);
+    painter_.restore();
+}
+
 }  // namespace varnel

@@ -36,6 +36,7 @@ class PainterCanvas : public Canvas {
                   Argb colour) override;
     float TextWidth(std::string_view text) const override;
     void FillPixels(const PixelRect& rect, Argb colour) override;
+    void DrawPixels(const PixelRect& rect, std::span<const Argb> pixels) override;
     // Paging scrolls a screen; a sheet is always drawn whole.
     PixelRect ScrollPixels(const PixelRect&, int) override { return {}; }
 
