@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         // load that a read into a small reused buffer (cat) never pays.
         t0 = Clock::now();
         {
-            std::vector<float> store;
+            varnel::TraceStore store;
             varnel::SizeTraceStore(store, floats);
             storeTimes.push_back(Seconds(t0));
         }

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "loader/loader.h"
+#include "loader/record_scan.h"
 
 namespace varnel::cli {
 
-// `varnel info FILE [--json]`: the record's geometry, counts, groups and warnings.
+// `varnel info FILE [--json] [--no-qc]`: the record's geometry, counts, groups, warnings
+// and trace QC, read trace by trace in bounded memory.
 CLI::App* AddInfoCommand(CLI::App& app);
 // `varnel headers FILE [--json] [--traces A-B]`: every header block, by field where decoded,
 // otherwise as its bytes.
@@ -39,5 +41,8 @@ void FinishOutput();
 
 // Loads `path`, or fails with "Cannot load file PATH: reason".
 LoadResult LoadOrFail(const std::string& path, const LoadOptions& options = {});
+// Scans `path` (record_scan.h), or fails with the same "Cannot load file PATH: reason".
+RecordScan ScanOrFail(const std::string& path, const ScanOptions& options = {});
 
 }  // namespace varnel::cli
+

@@ -42,4 +42,11 @@ LoadResult LoadOrFail(const std::string& path, const LoadOptions& options) {
     return r;
 }
 
+RecordScan ScanOrFail(const std::string& path, const ScanOptions& options) {
+    CollectingSink sink;
+    RecordScan scan = ScanRecord(path, options, sink);
+    if (!scan.Scanned) Fail("Cannot load file " + QuotedPath(path) + ": " + scan.Error);
+    return scan;
+}
+
 }  // namespace varnel::cli

@@ -15,6 +15,7 @@
 #include "loader/header_records.h"
 #include "loader/record_layout.h"
 #include "loader/seg2_record.h"
+#include "loader/record_scan.h"
 #include "loader/trace_qc.h"
 
 namespace varnel::cli {
@@ -23,6 +24,7 @@ namespace {
 struct InfoOptions {
     BatchOptions batch;
     bool json = false;
+    bool noQc = false;
 };
 
 nlohmann::ordered_json Number(double v);
@@ -93,7 +95,7 @@ std::string Seg2FormatText(std::int32_t format) {
     return format >= 1 && format <= 5 ? kNames[format - 1] : "";
 }
 
-nlohmann::ordered_json InfoJson(const std::string& path, const LoadedFile& f) {
+nlohmann::ordered_json InfoJson(const std::string& path, const LoadedFile& f, bool traceQc = true) {
     const GH1REC& gh1 = f.Headers.Gh1;
     nlohmann::ordered_json j;
     j["file"] = path;
@@ -128,7 +130,7 @@ nlohmann::ordered_json InfoJson(const std::string& path, const LoadedFile& f) {
         sourceLine.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(sourceLine);
     j["source_point"] =
         sourcePoint.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(sourcePoint);
-    j["trace_qc"] = TraceQcJson(f);
+    if (traceQc) j["trace_qc"] = TraceQcJson(f);
     if (f.Headers.Seg2) j["seg2"] = Seg2Json(*f.Headers.Seg2);
     return j;
 }
@@ -187,6 +189,7 @@ void PrintText(const nlohmann::ordered_json& j) {
                            ", point " +
                            (j["source_point"].is_string() ? text(j["source_point"]) : "-"));
     for (const auto& w : j["warnings"]) line("Warning", text(w));
+    if (!j.contains("trace_qc")) return;
     std::string counts;
     for (const auto& [kind, n] : j["trace_qc"]["counts"].items())
         if (n.get<int>() > 0) counts += (counts.empty() ? "" : ", ") + text(n) + " " + kind;
@@ -213,10 +216,14 @@ CLI::App* AddInfoCommand(CLI::App& app) {
     AddBatchOptions(*sub, options->batch, "SEG-D or SEG-2");
     sub->add_flag("--json", options->json,
                   "Print one JSON object per record, each on one line (JSON Lines)");
+    sub->add_flag("--no-qc", options->noQc,
+                  "Read only the headers, not the samples: no trace QC (fast on large records)");
     sub->callback([options] {
+        // The traces are read one at a time, never the whole record at once.
+        const bool qc = !options->noQc;
         RunBatch(options->batch, [&](const std::string& file, int index, int) {
-            const LoadResult r = LoadOrFail(file);
-            const nlohmann::ordered_json j = InfoJson(file, r.File);
+            const RecordScan scan = ScanOrFail(file, {.TraceQc = qc});
+            const nlohmann::ordered_json j = InfoJson(file, scan.File, qc);
             if (options->json) {
                 std::cout << j.dump(-1, ' ', false,
                                     nlohmann::ordered_json::error_handler_t::replace)

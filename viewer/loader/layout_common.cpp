@@ -117,7 +117,7 @@ float RecordLayout::SeismicSampleDivisor(const std::uint8_t*, std::int32_t) cons
 void RecordLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint8_t* p,
                               std::size_t count) const {
     LoadedFile& file = fetch.File();
-    TRACEINFO& info = file.TraceInfo[static_cast<std::size_t>(t)];
+    TRACEINFO& info = fetch.Info(t);
     DEMUXTRACEREC th{};
     DecodeDemuxTraceHeader(p, th);
     const double set = TextValue(th.ChannelSet);
@@ -146,19 +146,9 @@ void RecordLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint
         set >= 1 && set <= 63 && ((file.SeisChannelSets >> (static_cast<int>(set) - 1)) & 1) != 0;
     SetField(info.Kind, seismic ? "Seis" : "Aux");
 
-    float* column = file.Trace(t);
-    fetch.Convert(p + fetch.HeadBytes(t), count, column, !seismic, divisor);
-
-    const std::size_t rows = file.Rows();
-    info.PeakAmplitude = MAXARRAY(column, static_cast<std::int32_t>(rows));
-    if (fetch.Options().RemoveMean) {
-        // The extra row holds 0, so this is the mean of the samples; bad samples count as 0.
-        double sum = 0;
-        for (std::size_t s = 0; s < rows; ++s)
-            if (std::isfinite(column[s])) sum += column[s];
-        const auto mean = static_cast<float>(sum / file.SamplesPerTrace);
-        for (std::size_t s = 0; s < rows; ++s) column[s] -= mean;
-    }
+    // The loader takes the peak, removes the mean when asked and measures the trace for QC
+    // once the samples are in their column (trace_fetch.h).
+    fetch.Convert(p + fetch.HeadBytes(t), count, fetch.Column(t), !seismic, divisor);
     info.ChannelNumber = t;
 }
 

@@ -16,12 +16,10 @@ namespace varnel {
 
 void PlainTraceLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint8_t* p,
                                   std::size_t count) const {
-    LoadedFile& file = fetch.File();
-    TRACEINFO& info = file.TraceInfo[static_cast<std::size_t>(t)];
+    TRACEINFO& info = fetch.Info(t);
     IO2DEMUXTRACEREC th{};
     DecodeIo2DemuxTrace(Io2TraceHeader(p, kIo2TraceHeaderBytes), th);
-    float* column = file.Trace(t);
-    fetch.Convert(p + fetch.HeadBytes(t), count, column, false, 1);
+    fetch.Convert(p + fetch.HeadBytes(t), count, fetch.Column(t), false, 1);
     info.HeaderTraceNumber = t;
     info.LineNumber = 0;
     info.PointNumber = static_cast<float>(t);
@@ -30,7 +28,6 @@ void PlainTraceLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::
     SetField(info.SensorText, FieldText(th.SensorTypeText));
     info.ChannelNumber = t;
     info.ScaleUsed = 1;
-    info.PeakAmplitude = MAXARRAY(column, static_cast<std::int32_t>(file.Rows()));
 }
 
 void PlainTraceLayout::ShowTraceHeaders(std::int32_t t, std::span<const std::uint8_t> head,

@@ -8,7 +8,6 @@
 #include "loader/load_steps.h"
 #include "loader/loader.h"
 #include "loader/record_file.h"
-#include "loader/trace_qc.h"
 #include "varnel/helpers.h"
 
 namespace varnel {
@@ -27,7 +26,6 @@ LoadResult LoadRecord(const std::string& path, const LoadOptions& options, LoadS
         result.File = LoadedFile{};
         return result;
     }
-    ClassifyTraces(file);
     file.FileLoaded = true;
     result.Loaded = true;
     return result;

@@ -31,9 +31,8 @@ void LoadWarning(LoadedFile& file, LoadSink& sink, const std::string& text);
 
 SampleFormat SampleFormatOf(std::string_view formatCode);
 
-// Sizes the trace store to `count` zeroed floats, making its pages present in one call
-// first (faulting a large fresh allocation in page by page costs several times more).
-void SizeTraceStore(std::vector<float>& data, std::size_t count);
+// Sizes the trace store to `count` floats left as they are: the loader writes every one.
+void SizeTraceStore(TraceStore& data, std::size_t count);
 
 // Extension block 1 writes FF FF FF in a receiver line or point field when the number is
 // held in its extended field instead.

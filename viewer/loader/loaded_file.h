@@ -5,13 +5,43 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loader/record_headers.h"
 #include "loader/record_layout.h"
 
 namespace varnel {
+
+// An allocator whose new elements are left as they are (default-initialised) unless a value
+// is given: the loader fills every float of the trace store itself, so sizing the store
+// does not clear memory the system has just handed over cleared.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() noexcept = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// The trace store's type: a vector of floats whose resize does not clear.
+using TraceStore = std::vector<float, UninitialisedAllocator<float>>;
 
 // One trace's index entry; field order as the loader fills and sorting carries them.
 struct TRACEINFO {
@@ -65,7 +95,7 @@ struct LoadedFile {
 
     // Traces are numbered from 1; column 0 is unused. Column t holds SamplesPerTrace + 1
     // floats, contiguous: the samples, then one extra row (0, or minus the mean).
-    std::vector<float> TraceData;
+    TraceStore TraceData;
     std::vector<TRACEINFO> TraceInfo;     // elements 0 .. TraceCount, 0 unused
     std::vector<TRACEGROUP> TraceGroups;  // elements 1 .. groups, 0 unused
 

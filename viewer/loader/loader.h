@@ -29,6 +29,9 @@ class RecordFile;
 
 struct LoadOptions {
     bool RemoveMean = false;  // subtract each trace's mean (layouts whose traces carry receivers)
+    // Classify each trace as it is read (loader/trace_qc.h). Off only to measure a load
+    // without it: the display marks the traces from it.
+    bool TraceQc = true;
 };
 
 // What a load shows while it runs. Every member has a do-nothing default, so a sink
@@ -113,7 +116,7 @@ bool PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
                 std::int64_t position, LoadSink& sink, std::string& error, TraceGeometry& geometry);
 
 // Reads every trace from 1-based `position` into `file` (sizing the trace store from the
-// file's size), then builds the groups. 0, or -1 when the traces cannot be read (also when
+// file's size), classifying each as it is read (trace QC), then builds the groups. 0, or -1 when the traces cannot be read (also when
 // the file shrank between the walk and the reading: samples never read are not shown).
 std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file,
                         const RecordHeaders& headers, const LoadOptions& options, LoadSink& sink,

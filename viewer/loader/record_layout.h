@@ -81,10 +81,12 @@ class RecordLayout {
     // Whether each trace header is followed by extension blocks (the first trace's count
     // sizes every trace), the first of them holding the receiver line and point.
     virtual bool TracesCarryExtensionBlocks() const { return true; }
-    // Fills trace t's index entry and store column from its bytes in the file (header,
-    // extension blocks, then `samples` samples). By default: receivers from extension block
-    // 1, kind from the channel set, seismic samples divided by SeismicSampleDivisor,
-    // auxiliary ones normalised, the mean removed when asked.
+    // Fills trace t's index entry (fetch.Info) and converts its samples into its column
+    // (fetch.Column) from its bytes in the file (header, extension blocks, then `samples`
+    // samples; 0 when only the headers are read). By default: receivers from extension
+    // block 1, kind from the channel set, seismic samples divided by SeismicSampleDivisor,
+    // auxiliary ones normalised. The loader then takes the peak, removes the mean when asked
+    // (layouts whose traces carry extension blocks) and measures the trace for QC.
     virtual void FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint8_t* bytes,
                             std::size_t samples) const;
 

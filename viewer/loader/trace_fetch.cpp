@@ -32,12 +32,53 @@ namespace {
 
 constexpr std::int64_t kRunBytes = std::int64_t{1} << 20;  // one staging read
 constexpr std::int32_t kProgressEvery = 10;
+// How far ahead of the conversion the store's pages are made present, in bytes.
+constexpr std::size_t kPrefaultChunk = std::size_t{4} << 20;
+constexpr std::size_t kPage = 4096;
 
 void Divide(float* x, std::size_t n, float divisor) {
     for (std::size_t i = 0; i < n; ++i) x[i] /= divisor;
 }
 
+// Makes pages [begin, end) present and writable in one call: faulting a large fresh
+// allocation in page by page costs more. Whole pages inside the range only.
+void Populate(const char* begin, const char* end) {
+    const auto first = (reinterpret_cast<std::uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
+    const auto last = reinterpret_cast<std::uintptr_t>(end) & ~(kPage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+}
+
 }  // namespace
+
+// The trace store is fresh memory the system hands over page by page as it is first
+// written. Its pages are made present a chunk ahead of the conversion, so that on a file
+// not in the page cache the system's read-ahead goes on while they are, rather than the
+// disk standing idle while the whole store is made present first.
+class StorePrefault {
+  public:
+    StorePrefault(float* begin, std::size_t floats)
+        : next_(reinterpret_cast<char*>(begin)), end_(reinterpret_cast<char*>(begin + floats)) {}
+
+    // The store up to `upTo` is about to be written.
+    void Ahead(const float* upTo) {
+        const char* want = reinterpret_cast<const char*>(upTo);
+        while (next_ < end_ && next_ < want + kPrefaultChunk) {
+            char* to = next_ + std::min<std::size_t>(kPrefaultChunk, end_ - next_);
+            Populate(next_, to);
+            next_ = to;
+        }
+    }
+
+  private:
+    char* next_;
+    char* end_;
+};
+
+TraceFetch::TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
+                       const LoadOptions& options, const TraceGeometry& geometry, FetchInto into)
+    : in_(in), file_(file), h_(headers), options_(options), g_(geometry), into_(into) {}
+
+TraceFetch::~TraceFetch() = default;
 
 bool TraceFetch::Allocate() {
     const std::int64_t traces = file_.TraceCount;
@@ -49,13 +90,28 @@ bool TraceFetch::Allocate() {
         largest = std::max(largest, g_.Bytes(t));
     try {
         const std::size_t rows = file_.Rows();
-        SizeTraceStore(file_.TraceData, rows * (static_cast<std::size_t>(traces) + 1));
         file_.TraceInfo.assign(static_cast<std::size_t>(traces) + 1, TRACEINFO{});
+        if (options_.TraceQc && into_ != FetchInto::kNone)
+            qc_.assign(static_cast<std::size_t>(traces), TraceQcFigure{});
+        if (into_ == FetchInto::kNone) {
+            column_.assign(1, 0.0f);  // only the trace headers are read
+            return true;
+        }
+        if (into_ == FetchInto::kColumn) {
+            column_.resize(rows);
+        } else {
+            SizeTraceStore(file_.TraceData, rows * (static_cast<std::size_t>(traces) + 1));
+            prefault_ = std::make_unique<StorePrefault>(file_.TraceData.data(),
+                                                        file_.TraceData.size());
+            std::fill_n(file_.Trace(0), rows, 0.0f);  // column 0 is unused
+        }
         const std::int64_t runTraces = std::max<std::int64_t>(1, kRunBytes / largest);
         run_.resize(static_cast<std::size_t>(std::min(runTraces * largest, area)));
     } catch (const std::bad_alloc&) {
         file_.TraceData = {};
         file_.TraceInfo = {};
+        column_ = {};
+        qc_ = {};
         return false;
     }
     return true;
@@ -104,29 +160,104 @@ void TraceFetch::Convert(const std::uint8_t* src, std::size_t count, float* dst,
 // GETNEXTTRACE: trace t from the 1-based position, which moves past the trace.
 void TraceFetch::Fetch(std::int32_t t, std::int64_t& position) {
     const std::int64_t start = g_.Start(t), bytes = g_.Bytes(t);
+    position = start + bytes + 1;
+    Info(t).FileTrace = t;
+    if (into_ == FetchInto::kNone) {
+        // The header and extension blocks alone; the walk has seen them in the file.
+        run_.resize(static_cast<std::size_t>(g_.Head(t)));
+        if (in_.ReadAt(start, run_.data(), run_.size()) != run_.size()) {
+            if (shortTrace_ == 0) {
+                shortTrace_ = t;
+                shortRead_ = {start, g_.Head(t)};
+            }
+            return;
+        }
+        file_.Layout().FetchTrace(*this, t, run_.data(), 0);
+        return;
+    }
     std::int64_t got = 0;
     const std::uint8_t* p = Take(start, bytes, got);
-    position = start + bytes + 1;
-    file_.TraceInfo[static_cast<std::size_t>(t)].FileTrace = t;
     // The walk saw this much of the trace in the file; less now means the file shrank.
     const std::int64_t expected = std::min(bytes, in_.Size() - start);
     if (got < expected && shortTrace_ == 0) {
         shortTrace_ = t;
         shortRead_ = {start + got, expected - got};
     }
-    if (got < g_.Head(t)) return;  // the column stays zero; READTRACES rejects the file
+    const std::size_t rows = file_.Rows();
+    float* column = Column(t);
+    if (prefault_) prefault_->Ahead(column + rows);
+    if (got < g_.Head(t)) {  // the column stays zero; the file is rejected
+        std::fill_n(column, rows, 0.0f);
+        return;
+    }
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(file_.SamplesPerTrace, (got - g_.Head(t)) / h_.BytesPerSample));
+    // The samples a cut trace lacks, and the extra row, are zeros.
+    std::fill(column + count, column + rows, 0.0f);
     file_.Layout().FetchTrace(*this, t, p, count);
+    Measure(t);
 }
 
-void SizeTraceStore(std::vector<float>& data, std::size_t count) {
+void TraceFetch::Measure(std::int32_t t) {
+    TRACEINFO& info = Info(t);
+    float* column = Column(t);
+    const std::size_t rows = file_.Rows();
+    const std::int32_t samples = file_.SamplesPerTrace;
+    const bool qc = !qc_.empty();
+    TraceQcFigure* q = qc ? &qc_[static_cast<std::size_t>(t - 1)] : nullptr;
+    if (q) q->Seismic = info.IsSeismic();
+    if (options_.RemoveMean && file_.Layout().TracesCarryExtensionBlocks()) {
+        // The peak is the trace's as read; trace QC looks at the trace as shown.
+        info.PeakAmplitude = MAXARRAY(column, static_cast<std::int32_t>(rows));
+        // The extra row holds 0, so this is the mean of the samples; bad samples count as 0.
+        double sum = 0;
+        for (std::size_t s = 0; s < rows; ++s)
+            if (std::isfinite(column[s])) sum += column[s];
+        const auto mean = static_cast<float>(sum / samples);
+        for (std::size_t s = 0; s < rows; ++s) column[s] -= mean;
+        if (q) q->Kind = ClassifySamples(column, samples, q->Rms, ClippedRunFor(q->Seismic));
+        return;
+    }
+    // One pass gives both the peak (the extra row is 0) and the QC figures.
+    const SampleFigures figures = MeasureSamples(column, samples);
+    const float peak = figures.Peak();
+    info.PeakAmplitude = peak >= 0 ? peak : MAXARRAY(column, static_cast<std::int32_t>(rows));
+    if (q) q->Kind = ClassifyMeasured(column, figures, q->Rms, ClippedRunFor(q->Seismic));
+}
+
+void TraceFetch::FinishTraceQc() {
+    if (qc_.empty()) return;
+    ClassifyAgainstRecord(qc_);
+    for (std::size_t i = 0; i < qc_.size(); ++i) file_.TraceInfo[i + 1].QcKind = qc_[i].Kind;
+}
+
+bool FetchTraces(TraceFetch& fetch, std::int64_t& position, LoadSink& sink, std::string& error) {
+    LoadedFile& file = fetch.File();
+    sink.ProgressStart(file.TraceCount);
+    for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
+        fetch.Fetch(t, position);
+        if (t % kProgressEvery == 0) sink.ProgressStep(t);
+    }
+    if (fetch.ShortTrace() > 0) {
+        // Samples that were never read must not be shown as zeros.
+        sink.ProgressEnd();
+        return Reject(sink, error,
+                      "The file changed while it was read: trace " +
+                          std::to_string(fetch.ShortTrace()) + " lacks " +
+                          std::to_string(fetch.ShortRead().Missing) + " bytes from byte " +
+                          std::to_string(fetch.ShortRead().At) +
+                          " that were there when it was opened");
+    }
+    fetch.FinishTraceQc();
+    BuildTraceGroups(file);
+    sink.ProgressEnd();
+    return true;
+}
+
+void SizeTraceStore(TraceStore& data, std::size_t count) {
+    // Fresh memory: the system clears its pages as they are first written, and the loader
+    // writes every float, so nothing here clears or touches them.
     data.reserve(count);
-    const auto first = reinterpret_cast<std::uintptr_t>(data.data());
-    const std::uintptr_t page = 4096;
-    const std::uintptr_t begin = (first + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (first + count * sizeof(float)) & ~(page - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
     data.resize(count);
 }
 
@@ -159,23 +290,7 @@ std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file
         return -1;
     }
     in.ExpectSequential();
-    sink.ProgressStart(file.TraceCount);
-    for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
-        fetch.Fetch(t, position);
-        if (t % kProgressEvery == 0) sink.ProgressStep(t);
-    }
-    if (fetch.ShortTrace() > 0) {
-        // Samples that were never read must not be shown as zeros.
-        sink.ProgressEnd();
-        Reject(sink, error,
-               "The file changed while it was read: trace " + std::to_string(fetch.ShortTrace()) +
-                   " lacks " + std::to_string(fetch.ShortRead().Missing) + " bytes from byte " +
-                   std::to_string(fetch.ShortRead().At) + " that were there when it was opened");
-        return -1;
-    }
-    BuildTraceGroups(file);
-    sink.ProgressEnd();
-    return 0;
+    return FetchTraces(fetch, position, sink, error) ? 0 : -1;
 }
 
 void BuildTraceGroups(LoadedFile& file) {

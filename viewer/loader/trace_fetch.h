@@ -1,33 +1,60 @@
-// Reading every trace of a record into the trace store (READTRACES), and what a layout's
-// FetchTrace works with. Internal to the loader.
+// Reading every trace of a record (READTRACES into the trace store, or one trace at a time
+// for the record scan), and what a layout's FetchTrace works with. Internal to the loader.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "loader/loaded_file.h"
 #include "loader/loader.h"
+#include "loader/trace_qc.h"
 
 namespace varnel {
 
 class RecordFile;
+class StorePrefault;
+
+// Where the samples of a fetched trace go.
+enum class FetchInto {
+    kStore,   // the trace store, every trace in its column (a load)
+    kColumn,  // one column, reused for each trace in turn: bounded memory (the record scan)
+    kNone,    // nowhere: only the trace headers are read, not the samples
+};
 
 // The walk over the trace headers (PlanTraces) has found where every trace lies, so the
 // file is read in large runs of whole traces into one staging buffer and each trace is
-// converted from there straight into its column of the store: one pass over the file, no
-// per-trace reads, no second copy of the samples. A read that comes back shorter than the
-// walk found the file is remembered: the file shrank while it was read.
+// converted from there straight into its column: one pass over the file, no per-trace
+// reads, no second copy of the samples. While a trace is in the cache after its conversion,
+// one more pass finds its peak and its trace QC figures. A read that comes back shorter
+// than the walk found the file is remembered: the file shrank while it was read.
 class TraceFetch {
   public:
     TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
-               const LoadOptions& options, const TraceGeometry& geometry)
-        : in_(in), file_(file), h_(headers), options_(options), g_(geometry) {}
+               const LoadOptions& options, const TraceGeometry& geometry,
+               FetchInto into = FetchInto::kStore);
+    ~TraceFetch();
 
-    // Sizes the trace store and the staging run; false when memory cannot be had.
+    // Sizes the trace store (or the one column) and the staging run; false when memory
+    // cannot be had.
     bool Allocate();
     // GETNEXTTRACE: trace t from the 1-based position, which moves past the trace.
     void Fetch(std::int32_t t, std::int64_t& position);
+    // After the last trace: noisy and weak against the record's median RMS (trace_qc.h),
+    // into each trace's QcKind.
+    void FinishTraceQc();
+
+    // Trace t's QC figures once fetched (when the options ask for trace QC).
+    const TraceQcFigure& Qc(std::int32_t t) const {
+        return qc_[static_cast<std::size_t>(t - 1)];
+    }
+
+    // The bytes of samples held outside the trace store: the staging run and the column.
+    std::size_t SampleBytesHeld() const {
+        return run_.capacity() + column_.capacity() * sizeof(float);
+    }
 
     // The first trace whose bytes came back short (0: none), and where.
     struct ShortReadAt {
@@ -41,6 +68,12 @@ class TraceFetch {
     LoadedFile& File() { return file_; }
     const LoadOptions& Options() const { return options_; }
     const TraceGeometry& Geometry() const { return g_; }
+    // Trace t's index entry, and the column its samples go to (SamplesPerTrace + 1 floats;
+    // with FetchInto::kNone, no samples are given and the column holds one float).
+    TRACEINFO& Info(std::int32_t t) { return file_.TraceInfo[static_cast<std::size_t>(t)]; }
+    float* Column(std::int32_t t) {
+        return into_ == FetchInto::kStore ? file_.Trace(t) : column_.data();
+    }
     // Trace t's header and extension blocks in bytes, and its count of extension blocks:
     // its own header's, which may differ from the first trace's.
     std::int64_t HeadBytes(std::int32_t t) const { return g_.Head(t); }
@@ -54,18 +87,29 @@ class TraceFetch {
 
   private:
     const std::uint8_t* Take(std::int64_t offset, std::int64_t bytes, std::int64_t& got);
+    // The peak, the mean removed when asked, and the QC figures of trace t's column.
+    void Measure(std::int32_t t);
 
     RecordFile& in_;
     LoadedFile& file_;
     const RecordHeaders& h_;
     const LoadOptions& options_;
     const TraceGeometry& g_;
+    const FetchInto into_;
     std::int64_t areaEnd_ = 0;  // end of the trace area within the file (0-based)
     std::vector<std::uint8_t> run_;
     std::int64_t runStart_ = 0;
     std::int64_t runLength_ = 0;
+    TraceStore column_;  // FetchInto::kColumn and kNone
+    std::vector<TraceQcFigure> qc_;
+    std::unique_ptr<StorePrefault> prefault_;
     std::int32_t shortTrace_ = 0;
     ShortReadAt shortRead_;
 };
+
+// Fetches traces 1 .. TraceCount, with progress, then finishes trace QC. False, with the
+// reason shown and in `error`, when the file shrank while it was read (samples that were
+// never read must not be shown as zeros).
+bool FetchTraces(TraceFetch& fetch, std::int64_t& position, LoadSink& sink, std::string& error);
 
 }  // namespace varnel

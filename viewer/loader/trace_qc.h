@@ -1,13 +1,14 @@
-// Trace QC: each loaded trace classified once, after the load, in two plain passes over
-// its samples: dead (all zero), NaN/Inf (any sample not finite), clipped (a run of samples at
+// Trace QC: each trace classified as it is read, while its samples are in the cache: dead (all zero), NaN/Inf (any sample not finite), clipped (a run of samples at
 // the trace's own extreme), noisy or weak (RMS far above or below the median RMS of the
 // record's traces of the same kind, seismic or auxiliary). The kinds, their names and
 // colours, and the thresholds are the tables below; nothing else names them.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "loader/loaded_file.h"
 
@@ -49,12 +50,46 @@ inline constexpr TraceQcThresholds kTraceQc{};
 // The row of a kind; nullptr for kQcGood and unknown values.
 const TraceQcRow* TraceQcRowOf(std::int32_t kind);
 
+// What one pass over a trace's samples finds: the sum of squares, the extremes and how
+// many samples stand at each. The loader takes the trace's peak from it too.
+struct SampleFigures {
+    double SumSquares = 0;  // NaN or infinite when a sample is not finite (or they overflow)
+    float High = 0, Low = 0;
+    std::size_t AtHigh = 0, AtLow = 0;
+    std::size_t Count = 0;
+
+    bool Finite() const;
+    // The largest absolute value, as MAXARRAY gives it for finite samples; -1 when a sample
+    // is not finite (MAXARRAY then says).
+    float Peak() const;
+};
+SampleFigures MeasureSamples(const float* samples, std::int32_t count);
+
 // One trace's kind from its samples alone (noisy and weak need the record: kQcGood here),
 // and its RMS over the finite samples. A clippedRun of 0 skips the clipping test.
 TraceQcKind ClassifySamples(const float* samples, std::int32_t count, double& rms,
                             std::int32_t clippedRun = kTraceQc.ClippedRun);
+// The same from the samples' figures (MeasureSamples of the same samples).
+TraceQcKind ClassifyMeasured(const float* samples, const SampleFigures& figures, double& rms,
+                             std::int32_t clippedRun);
+// The clipping run a trace of this kind is tested with: auxiliary channels (time break,
+// pilot) hold steps and pulses that sit at their extreme by design, so none for them.
+std::int32_t ClippedRunFor(bool seismic, const TraceQcThresholds& limits = kTraceQc);
 
-// Sets every trace's QcKind (TRACEINFO), samples 0 .. NS-1 of each.
+// What the record-wide step needs of each trace: its kind from its own samples, its RMS and
+// whether it is seismic.
+struct TraceQcFigure {
+    std::int32_t Kind = kQcGood;
+    double Rms = 0;
+    bool Seismic = true;
+};
+// Noisy and weak: the traces found good on their own, against the median RMS of the good
+// traces of their kind (known once every trace is measured). Sets Kind of those traces.
+void ClassifyAgainstRecord(std::vector<TraceQcFigure>& traces,
+                           const TraceQcThresholds& limits = kTraceQc);
+
+// Sets every trace's QcKind (TRACEINFO), samples 0 .. NS-1 of each. The loader classifies
+// as it reads (trace_fetch.h); this is for a store filled otherwise.
 void ClassifyTraces(LoadedFile& file, const TraceQcThresholds& limits = kTraceQc);
 
 // How many traces of each kind (index: TraceQcKind).

@@ -129,7 +129,7 @@ DisplayRig FilterRig() {
 
 TEST(Filters, DisplayFiltersACopyOnly) {
     DisplayRig rig = FilterRig();
-    const std::vector<float> before = rig.File.TraceData;
+    const TraceStore before = rig.File.TraceData;
     rig.Settings.LowCutF1 = rig.Settings.LowCutF2 = 0;     // equal: 5 and 12 instead
     rig.Settings.HighCutF3 = rig.Settings.HighCutF4 = 80;  // equal: 100 and 150
     DisplayContext ctx = rig.Context();

@@ -414,7 +414,7 @@ TEST(Loader, RejectedFileLeavesTheCurrentRecordUntouched) {
     varnel::LoadedFile current;
     RecordingSink sink;
     ASSERT_EQ(varnel::LoadInto(current, goodFile.path(), {}, sink), 0);
-    const std::vector<float> before = current.TraceData;
+    const varnel::TraceStore before = current.TraceData;
     EXPECT_EQ(varnel::LoadInto(current, badFile.path(), {}, sink), -1);
     EXPECT_TRUE(current.FileLoaded);
     EXPECT_EQ(current.TraceCount, 3);

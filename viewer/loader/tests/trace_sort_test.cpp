@@ -76,7 +76,7 @@ TEST(SortTraces, CyclesTiesAndSigns) {
                        : std::vector<float>(f.Trace(0), f.Trace(0) + f.Rows()))
         EXPECT_EQ(v, 0.0f);
     // Sorting a sorted record changes nothing.
-    const std::vector<float> once = f.TraceData;
+    const varnel::TraceStore once = f.TraceData;
     varnel::SORTTRACES(f, sink);
     EXPECT_EQ(f.TraceData, once);
 }

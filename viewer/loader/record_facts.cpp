@@ -1,4 +1,4 @@
-#include "cli/record_facts.h"
+#include "loader/record_facts.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "fields/text_rules.h"
 #include "loader/header_records.h"
 
-namespace varnel::cli {
+namespace varnel {
 
 bool RecordClockOf(const GH1REC& gh1, RecordClock& out) {
     const auto whole = [](std::string_view field, int lo, int hi, int& value) {
@@ -70,4 +70,4 @@ double TraceDelayMs(const LoadedFile& f, std::int32_t t) {
     return 2.0 * static_cast<double>(std::stoul(hex, nullptr, 16));
 }
 
-}  // namespace varnel::cli
+}  // namespace varnel
