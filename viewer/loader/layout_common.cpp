@@ -139,7 +139,7 @@ void RecordLayout::FetchTrace(TraceFetch& fetch, std::int32_t t, const std::uint
         std::string sensor(FieldText(b1.SensorTypeCode));
         std::erase(sensor, ' ');
         SetField(info.SensorText, sensor);
-        divisor = SeismicSampleDivisor(b, blocks);
+        if (count > 0) divisor = SeismicSampleDivisor(b, blocks);  // none when headers only
     }
 
     const bool seismic =

@@ -6,10 +6,13 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fields/header_block.h"
@@ -51,17 +54,37 @@ void Populate(const char* begin, const char* end) {
 }  // namespace
 
 // The trace store is fresh memory the system hands over page by page as it is first
-// written. Its pages are made present a chunk ahead of the conversion, so that on a file
-// not in the page cache the system's read-ahead goes on while they are, rather than the
-// disk standing idle while the whole store is made present first.
+// written; making its pages present in large calls costs less than faulting them in one
+// by one. A large store's pages are made present by a helper thread running ahead of the
+// conversion, so that it costs the load no time where a core is free; without the thread
+// (a small store, or no thread to be had) they are made present a chunk ahead of the
+// conversion, so that on a file not in the page cache the system's read-ahead goes on
+// meanwhile rather than the disk standing idle while the whole store is made present first.
 class StorePrefault {
   public:
     StorePrefault(float* begin, std::size_t floats)
-        : next_(reinterpret_cast<char*>(begin)), end_(reinterpret_cast<char*>(begin + floats)) {}
+        : begin_(reinterpret_cast<char*>(begin)),
+          next_(begin_),
+          end_(reinterpret_cast<char*>(begin + floats)) {
+        if (static_cast<std::size_t>(end_ - begin_) < kThreadFrom) return;
+        try {
+            helper_ = std::thread([this] { Run(); });
+        } catch (const std::exception&) {
+            // No thread: the conversion makes the pages present itself.
+        }
+    }
+    ~StorePrefault() {
+        stop_.store(true, std::memory_order_relaxed);
+        if (helper_.joinable()) helper_.join();
+    }
 
     // The store up to `upTo` is about to be written.
     void Ahead(const float* upTo) {
         const char* want = reinterpret_cast<const char*>(upTo);
+        if (helper_.joinable()) {
+            converted_.store(static_cast<std::size_t>(want - begin_), std::memory_order_relaxed);
+            return;
+        }
         while (next_ < end_ && next_ < want + kPrefaultChunk) {
             char* to = next_ + std::min<std::size_t>(kPrefaultChunk, end_ - next_);
             Populate(next_, to);
@@ -70,8 +93,27 @@ class StorePrefault {
     }
 
   private:
+    // A store smaller than this is made present by the loading thread.
+    static constexpr std::size_t kThreadFrom = std::size_t{64} << 20;
+
+    void Run() {
+        char* at = begin_;
+        while (at < end_ && !stop_.load(std::memory_order_relaxed)) {
+            // Pages the conversion has passed are present already: skip to where it is.
+            at = std::max(at, begin_ + converted_.load(std::memory_order_relaxed));
+            if (at >= end_) break;
+            char* to = at + std::min<std::size_t>(kPrefaultChunk, end_ - at);
+            Populate(at, to);
+            at = to;
+        }
+    }
+
+    char* const begin_;
     char* next_;
-    char* end_;
+    char* const end_;
+    std::thread helper_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> converted_{0};
 };
 
 TraceFetch::TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,

@@ -28,68 +28,6 @@ const TraceQcRow* TraceQcRowOf(std::int32_t kind) {
     return nullptr;
 }
 
-namespace {
-
-// Eight lanes of running figures: lane k sees samples k, k + 8, ... Each lane's count is
-// of its samples equal to its own extreme, restarted when the extreme moves.
-struct Lanes {
-    static constexpr std::size_t kWidth = 8;
-    float Squares[kWidth];
-    float Highs[kWidth], Lows[kWidth];
-    std::uint32_t AtHighs[kWidth], AtLows[kWidth];
-
-    void Add(std::size_t k, float v) {
-        Squares[k] += v * v;
-        if (v > Highs[k]) {
-            Highs[k] = v;
-            AtHighs[k] = 1;
-        } else if (v == Highs[k]) {
-            ++AtHighs[k];
-        }
-        if (v < Lows[k]) {
-            Lows[k] = v;
-            AtLows[k] = 1;
-        } else if (v == Lows[k]) {
-            ++AtLows[k];
-        }
-    }
-};
-
-#if VARNEL_QC_SSE2
-// One vector of four lanes: a sample above the lane's extreme restarts its count at 1, one
-// equal to it adds 1 (the compare's all-ones mask is -1). A NaN sample changes nothing.
-struct Vector4 {
-    __m128 squares = _mm_setzero_ps(), high, low;
-    __m128i atHigh = _mm_setzero_si128(), atLow = _mm_setzero_si128();
-
-    explicit Vector4(float first) : high(_mm_set1_ps(first)), low(_mm_set1_ps(first)) {}
-
-    void Add(__m128 v) {
-        const __m128i one = _mm_set1_epi32(1);
-        squares = _mm_add_ps(squares, _mm_mul_ps(v, v));
-        const __m128i up = _mm_castps_si128(_mm_cmpgt_ps(v, high));
-        const __m128i same = _mm_castps_si128(_mm_cmpeq_ps(v, high));
-        atHigh = _mm_or_si128(_mm_and_si128(up, one),
-                              _mm_andnot_si128(up, _mm_sub_epi32(atHigh, same)));
-        high = _mm_max_ps(v, high);
-        const __m128i down = _mm_castps_si128(_mm_cmplt_ps(v, low));
-        const __m128i sameLow = _mm_castps_si128(_mm_cmpeq_ps(v, low));
-        atLow = _mm_or_si128(_mm_and_si128(down, one),
-                             _mm_andnot_si128(down, _mm_sub_epi32(atLow, sameLow)));
-        low = _mm_min_ps(v, low);
-    }
-    void Store(Lanes& l, std::size_t at) const {
-        _mm_storeu_ps(l.Squares + at, squares);
-        _mm_storeu_ps(l.Highs + at, high);
-        _mm_storeu_ps(l.Lows + at, low);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(l.AtHighs + at), atHigh);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(l.AtLows + at), atLow);
-    }
-};
-#endif
-
-}  // namespace
-
 bool SampleFigures::Finite() const {
     return std::isfinite(SumSquares) && std::isfinite(High) && std::isfinite(Low);
 }
@@ -105,34 +43,56 @@ SampleFigures MeasureSamples(const float* x, std::int32_t count) {
     f.Count = n;
     if (n == 0) return f;
     // One pass, so that the loader measures a trace while it is still in the cache from
-    // its conversion. Squares are summed in single precision, plenty for a ratio of RMS
-    // values; a sum that overflows is done again in double precision.
-    Lanes l;
-    std::size_t i = 0;
+    // its conversion; eight lanes, so that no sum or extreme waits on the one before.
+    // Squares are summed in single precision, plenty for a ratio of RMS values; a sum that
+    // overflows is done again in double precision.
+    float squares[8] = {x[0] * x[0], 0, 0, 0, 0, 0, 0, 0};
+    float highs[8], lows[8];
+    std::fill_n(highs, 8, x[0]);
+    std::fill_n(lows, 8, x[0]);
+    std::uint32_t repeats[8] = {};
+    std::size_t i = 1;
 #if VARNEL_QC_SSE2
-    Vector4 a(x[0]), b(x[0]);
-    for (; i + Lanes::kWidth <= n; i += Lanes::kWidth) {
-        a.Add(_mm_loadu_ps(x + i));
-        b.Add(_mm_loadu_ps(x + i + 4));
+    __m128 sq0 = _mm_setzero_ps(), sq1 = sq0;
+    __m128 hi0 = _mm_set1_ps(x[0]), hi1 = hi0, lo0 = hi0, lo1 = hi0;
+    __m128i rep0 = _mm_setzero_si128(), rep1 = rep0;  // minus the count: a true compare is -1
+    for (; i + 8 <= n; i += 8) {
+        const __m128 a = _mm_loadu_ps(x + i), b = _mm_loadu_ps(x + i + 4);
+        const __m128 a1 = _mm_loadu_ps(x + i - 1), b1 = _mm_loadu_ps(x + i + 3);
+        sq0 = _mm_add_ps(sq0, _mm_mul_ps(a, a));
+        sq1 = _mm_add_ps(sq1, _mm_mul_ps(b, b));
+        hi0 = _mm_max_ps(a, hi0);  // a NaN sample keeps the lane's extreme
+        hi1 = _mm_max_ps(b, hi1);
+        lo0 = _mm_min_ps(a, lo0);
+        lo1 = _mm_min_ps(b, lo1);
+        rep0 = _mm_add_epi32(rep0, _mm_castps_si128(_mm_cmpeq_ps(a, a1)));
+        rep1 = _mm_add_epi32(rep1, _mm_castps_si128(_mm_cmpeq_ps(b, b1)));
     }
-    a.Store(l, 0);
-    b.Store(l, 4);
-#else
-    std::fill_n(l.Squares, Lanes::kWidth, 0.0f);
-    std::fill_n(l.Highs, Lanes::kWidth, x[0]);
-    std::fill_n(l.Lows, Lanes::kWidth, x[0]);
-    std::fill_n(l.AtHighs, Lanes::kWidth, 0u);
-    std::fill_n(l.AtLows, Lanes::kWidth, 0u);
-    for (; i + Lanes::kWidth <= n; i += Lanes::kWidth)
-        for (std::size_t k = 0; k < Lanes::kWidth; ++k) l.Add(k, x[i + k]);
+    alignas(16) float lane[8];
+    _mm_store_ps(lane, sq0);
+    _mm_store_ps(lane + 4, sq1);
+    for (int k = 0; k < 8; ++k) squares[k] += lane[k];
+    _mm_store_ps(highs, hi0);
+    _mm_store_ps(highs + 4, hi1);
+    _mm_store_ps(lows, lo0);
+    _mm_store_ps(lows + 4, lo1);
+    alignas(16) std::int32_t minus[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(minus), rep0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(minus + 4), rep1);
+    for (int k = 0; k < 8; ++k) repeats[k] = static_cast<std::uint32_t>(-minus[k]);
 #endif
-    for (std::size_t k = 0; i < n; ++i, ++k) l.Add(k, x[i]);
-    f.High = *std::max_element(l.Highs, l.Highs + Lanes::kWidth);
-    f.Low = *std::min_element(l.Lows, l.Lows + Lanes::kWidth);
-    for (std::size_t k = 0; k < Lanes::kWidth; ++k) {
-        f.SumSquares += l.Squares[k];
-        if (l.Highs[k] == f.High) f.AtHigh += l.AtHighs[k];
-        if (l.Lows[k] == f.Low) f.AtLow += l.AtLows[k];
+    for (std::size_t k = 0; i < n; ++i, k = (k + 1) % 8) {
+        const float v = x[i];
+        squares[k] += v * v;
+        highs[k] = v > highs[k] ? v : highs[k];
+        lows[k] = v < lows[k] ? v : lows[k];
+        repeats[k] += v == x[i - 1];
+    }
+    f.High = *std::max_element(highs, highs + 8);
+    f.Low = *std::min_element(lows, lows + 8);
+    for (int k = 0; k < 8; ++k) {
+        f.SumSquares += squares[k];
+        f.Repeats += repeats[k];
     }
     return f;
 }
@@ -164,9 +124,14 @@ TraceQcKind ClassifyMeasured(const float* x, const SampleFigures& f, double& rms
     const float high = f.High, low = f.Low;
     if (high == 0 && low == 0) return kQcDead;
     if (clippedRun <= 0) return kQcGood;
+    // A run of N equal samples holds N - 1 samples equal to the one before: most traces
+    // have too few of them for any run, and are never walked again.
+    if (f.Repeats + 1 < static_cast<std::size_t>(clippedRun)) return kQcGood;
     // Most traces reach their extremes once or twice: the runs are walked only when there
     // are samples enough at an extreme to make one.
-    if (f.AtHigh + f.AtLow < static_cast<std::size_t>(clippedRun)) return kQcGood;
+    std::size_t atExtreme = 0;
+    for (std::size_t j = 0; j < n; ++j) atExtreme += (x[j] == high) + (x[j] == low);
+    if (atExtreme < static_cast<std::size_t>(clippedRun)) return kQcGood;
     std::int32_t upRun = 0, downRun = 0, best = 0;
     for (std::size_t j = 0; j < n; ++j) {
         upRun = (x[j] == high && high != 0) ? upRun + 1 : 0;

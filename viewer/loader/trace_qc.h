@@ -51,11 +51,12 @@ inline constexpr TraceQcThresholds kTraceQc{};
 const TraceQcRow* TraceQcRowOf(std::int32_t kind);
 
 // What one pass over a trace's samples finds: the sum of squares, the extremes and how
-// many samples stand at each. The loader takes the trace's peak from it too.
+// many samples equal the one before (none: no run to test for clipping). The loader takes
+// the trace's peak from it too.
 struct SampleFigures {
     double SumSquares = 0;  // NaN or infinite when a sample is not finite (or they overflow)
     float High = 0, Low = 0;
-    std::size_t AtHigh = 0, AtLow = 0;
+    std::size_t Repeats = 0;
     std::size_t Count = 0;
 
     bool Finite() const;
