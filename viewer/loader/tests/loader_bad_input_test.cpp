@@ -12,6 +12,7 @@
 
 #include "loader/header_records.h"
 #include "loader/loader.h"
+#include "loader/record_scan.h"
 #include "loader_testing.h"
 #include "segdwriter/segd_writer.h"
 
@@ -66,7 +67,7 @@ TEST(LoaderBadInput, HostileHeaderFieldsAreRejected) {
         RecordPlan plan = base;
         plan.patches = c.patches;
         RecordingSink sink;
-        varnel::LoadResult r = Load(segdwriter::ComposeRecord(plan), sink);
+        varnel::LoadResult r = loader_test::LoadAndScan(segdwriter::ComposeRecord(plan), sink);
         EXPECT_FALSE(r.Loaded);
         EXPECT_FALSE(r.File.FileLoaded);
         EXPECT_TRUE(r.File.TraceData.empty());
@@ -108,7 +109,7 @@ TEST(LoaderBadInput, FilesThatAreNoRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingSink sink;
-        varnel::LoadResult r = Load(c.bytes, sink);
+        varnel::LoadResult r = loader_test::LoadAndScan(c.bytes, sink);
         EXPECT_FALSE(r.Loaded);
         EXPECT_FALSE(r.Error.empty());
         EXPECT_EQ(r.Error.find('\n'), std::string::npos);
@@ -116,6 +117,11 @@ TEST(LoaderBadInput, FilesThatAreNoRecords) {
     RecordingSink sink;
     EXPECT_FALSE(varnel::LoadRecord("/nonexistent/shot.segd", {}, sink).Loaded);
     EXPECT_FALSE(varnel::LoadRecord(testing::TempDir(), {}, sink).Loaded);
+    for (const std::string& path : {std::string("/nonexistent/shot.segd"), testing::TempDir()}) {
+        const varnel::RecordScan scan = varnel::ScanRecord(path, {}, sink);
+        EXPECT_FALSE(scan.Scanned);
+        EXPECT_EQ(scan.Error, varnel::LoadRecord(path, {}, sink).Error);
+    }
 }
 
 // A record cut at every byte: rejected while not one trace is whole; from there on every
@@ -132,8 +138,8 @@ TEST(LoaderBadInput, RecordCutAtEveryByte) {
         int kept = 0;  // traces whose header and extension blocks are whole
         while (kept < 5 && map.samplesOffset(kept) <= cut) ++kept;
         RecordingSink sink;
-        varnel::LoadResult r =
-            Load(std::vector<std::uint8_t>(whole.begin(), whole.begin() + cut), sink);
+        varnel::LoadResult r = loader_test::LoadAndScan(
+            std::vector<std::uint8_t>(whole.begin(), whole.begin() + cut), sink);
         if (cut < map.samplesOffset(0) + std::size_t(n) * 4) {
             ASSERT_FALSE(r.Loaded);
             ASSERT_FALSE(r.Error.empty());
@@ -220,7 +226,7 @@ TEST(LoaderBadInput, TracesThatDoNotTileTheFile) {
         std::vector<std::uint8_t> bytes = segdwriter::ComposeRecord(plan);
         bytes.resize(bytes.size() - c.cutBytes);
         RecordingSink sink;
-        varnel::LoadResult r = Load(bytes, sink);
+        varnel::LoadResult r = loader_test::LoadAndScan(bytes, sink);
         ASSERT_FALSE(sink.messages.empty());
         EXPECT_NE(sink.messages.back().find(c.says), std::string::npos) << sink.messages.back();
         EXPECT_EQ(sink.messages.back().find('\n'), std::string::npos);

@@ -11,6 +11,7 @@
 #include "fields/record_field.h"
 #include "loader/loader.h"
 #include "loader_testing.h"
+#include "segd/sample_convert.h"
 #include "segdwriter/synthetic_shot.h"
 
 namespace varnel {
@@ -34,6 +35,14 @@ TEST(TraceQc, KindOfOneTrace) {
         {{5, 5, 5, 1, 5, 5, 5, 0}, kQcGood},         // runs broken up
         {{1, 2, 2, 2, 2, 2, 9, 0}, kQcGood},         // a run below the extreme
         {{0.5f, -0.25f, 0.1f, 0.3f}, kQcGood},
+        // Longer traces, measured eight samples at a time: a run across two such steps, a
+        // run in the samples after the last step, a bad sample first or in the middle.
+        {{1, 2, 3, 4, 5, 6, 9, 9, 9, 9, 9, 2, 1, 0, -1, -2, -3, 0}, kQcClipped},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, -4, -4, -4, -4, -4}, kQcClipped},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, -4, -4, -4, -4, -3}, kQcGood},
+        {{kNaN, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0}, kQcNonFinite},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 1, 2, kInf, 4, 5, 6, 7, 8, 0}, kQcNonFinite},
+        {{3, 3, 3, 3, 3, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8}, kQcGood},  // a run below
     };
     for (const auto& c : cases) {
         double rms = -1;
@@ -42,6 +51,16 @@ TEST(TraceQc, KindOfOneTrace) {
             c.kind)
             << ::testing::PrintToString(c.samples);
         EXPECT_TRUE(std::isfinite(rms));
+    }
+    // The peak the loader takes from the same pass is MAXARRAY's.
+    for (const auto& c : cases) {
+        const SampleFigures f =
+            MeasureSamples(c.samples.data(), static_cast<std::int32_t>(c.samples.size()));
+        if (c.kind != kQcNonFinite)
+            EXPECT_EQ(f.Peak(), MAXARRAY(c.samples.data(),
+                                         static_cast<std::int32_t>(c.samples.size())));
+        else
+            EXPECT_LT(f.Peak(), 0);  // the loader asks MAXARRAY
     }
     double rms = 0;
     const float level[] = {3, -3, 3, -3};
