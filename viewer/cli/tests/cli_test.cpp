@@ -152,6 +152,16 @@ TEST(VarnelInfo, TimeSourceAndTraceQc) {
 
     const json demo = InfoJson(kDemo);
     EXPECT_EQ(demo["trace_qc"]["counts"]["dead"], 1);  // the demo's dead channel
+
+    // --no-qc reads the headers only: the rest is the same, without trace QC.
+    const ProgramRun headersOnly = Varnel("info --json --no-qc '" + path + "'");
+    ASSERT_EQ(headersOnly.status, 0) << headersOnly.err;
+    json withoutQc = j;
+    withoutQc.erase("trace_qc");
+    EXPECT_EQ(json::parse(headersOnly.out), withoutQc);
+    const ProgramRun textOnly = Varnel("info --no-qc " + path);
+    EXPECT_EQ(textOnly.out.find("Trace QC"), std::string::npos) << textOnly.out;
+    EXPECT_EQ(textOnly.out, text.out.substr(0, text.out.find("Trace QC")));
 }
 
 TEST(VarnelInfo, OtherLayouts) {
