@@ -11,6 +11,10 @@
 // Every reader runs from the page cache (the file is read once before timing), or with
 // --cold from the disk: the file's pages are dropped from the page cache before each reader
 // (posix_fadvise DONTNEED, which needs no privileges but leaves pages another process holds).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,10 +24,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "loader/loader.h"
 #include "loader/record_scan.h"
@@ -80,7 +80,7 @@ double CpuSeconds(int who) {
 struct Timing {
     const char* name;
     std::vector<double> wall, cpu;
-    double peakMb = -1;  // largest resident growth seen over the runs
+    double peakMb = -1;                      // largest resident growth seen over the runs
     const std::string* dropFirst = nullptr;  // --cold: the file to drop from the cache first
 
     // Times `run` (in this process, or a child when `child`), with its peak resident growth.
@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
 
     Timing catT{"cat > /dev/null", {}, {}, -1, nullptr}, load{"LoadRecord", {}, {}, -1, nullptr},
         loadNoQc{"LoadRecord, no QC", {}, {}, -1, nullptr},
-        scanQc{"ScanRecord (info)", {}, {}, -1, nullptr}, scanHeads{"ScanRecord, no QC (info --no-qc)", {}, {}, -1, nullptr};
+        scanQc{"ScanRecord (info)", {}, {}, -1, nullptr},
+        scanHeads{"ScanRecord, no QC (info --no-qc)", {}, {}, -1, nullptr};
     for (Timing* t : {&catT, &load, &loadNoQc, &scanQc, &scanHeads})
         if (cold) t->dropFirst = &path;
     bool failed = false;
@@ -188,8 +189,9 @@ int main(int argc, char** argv) {
         else
             std::printf(" %11s\n", "-");
     }
-    std::printf("goals: load <= 4x cat; scan with QC <= 1.5x cat; scan without QC <= 0.050 s "
-                "and 32 MB\n");
+    std::printf(
+        "goals: load <= 4x cat; scan with QC <= 1.5x cat; scan without QC <= 0.050 s "
+        "and 32 MB\n");
     std::printf("trace QC share of the load: wall %.1f%%, cpu %.1f%% (goal <= 10%%)\n",
                 100 * (load.Wall() - loadNoQc.Wall()) / load.Wall(),
                 100 * (load.Cpu() - loadNoQc.Cpu()) / load.Cpu());

@@ -45,4 +45,3 @@ LoadResult LoadOrFail(const std::string& path, const LoadOptions& options = {});
 RecordScan ScanOrFail(const std::string& path, const ScanOptions& options = {});
 
 }  // namespace varnel::cli
-

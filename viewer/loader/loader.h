@@ -116,8 +116,9 @@ bool PlanTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
                 std::int64_t position, LoadSink& sink, std::string& error, TraceGeometry& geometry);
 
 // Reads every trace from 1-based `position` into `file` (sizing the trace store from the
-// file's size), classifying each as it is read (trace QC), then builds the groups. 0, or -1 when the traces cannot be read (also when
-// the file shrank between the walk and the reading: samples never read are not shown).
+// file's size), classifying each as it is read (trace QC), then builds the groups. 0, or -1 when
+// the traces cannot be read (also when the file shrank between the walk and the reading: samples
+// never read are not shown).
 std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file,
                         const RecordHeaders& headers, const LoadOptions& options, LoadSink& sink,
                         std::string& error);

@@ -39,9 +39,9 @@ struct ScannedTrace {
     std::int32_t Channel = 0;     // the trace header's trace number
     float Line = 0;               // receiver line and point
     float Point = 0;
-    bool Seismic = true;  // false: auxiliary
-    double Rms = 0;       // over the finite samples, as the loader converts them
-    float Peak = 0;       // the largest finite absolute value
+    bool Seismic = true;      // false: auxiliary
+    double Rms = 0;           // over the finite samples, as the loader converts them
+    float Peak = 0;           // the largest finite absolute value
     std::int32_t QcKind = 0;  // TraceQcKind (trace_qc.h)
 };
 

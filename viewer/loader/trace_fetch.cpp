@@ -143,8 +143,8 @@ bool TraceFetch::Allocate() {
             column_.resize(rows);
         } else {
             SizeTraceStore(file_.TraceData, rows * (static_cast<std::size_t>(traces) + 1));
-            prefault_ = std::make_unique<StorePrefault>(file_.TraceData.data(),
-                                                        file_.TraceData.size());
+            prefault_ =
+                std::make_unique<StorePrefault>(file_.TraceData.data(), file_.TraceData.size());
             std::fill_n(file_.Trace(0), rows, 0.0f);  // column 0 is unused
         }
         const std::int64_t runTraces = std::max<std::int64_t>(1, kRunBytes / largest);
@@ -283,12 +283,11 @@ bool FetchTraces(TraceFetch& fetch, std::int64_t& position, LoadSink& sink, std:
     if (fetch.ShortTrace() > 0) {
         // Samples that were never read must not be shown as zeros.
         sink.ProgressEnd();
-        return Reject(sink, error,
-                      "The file changed while it was read: trace " +
-                          std::to_string(fetch.ShortTrace()) + " lacks " +
-                          std::to_string(fetch.ShortRead().Missing) + " bytes from byte " +
-                          std::to_string(fetch.ShortRead().At) +
-                          " that were there when it was opened");
+        return Reject(
+            sink, error,
+            "The file changed while it was read: trace " + std::to_string(fetch.ShortTrace()) +
+                " lacks " + std::to_string(fetch.ShortRead().Missing) + " bytes from byte " +
+                std::to_string(fetch.ShortRead().At) + " that were there when it was opened");
     }
     fetch.FinishTraceQc();
     BuildTraceGroups(file);

@@ -47,9 +47,7 @@ class TraceFetch {
     void FinishTraceQc();
 
     // Trace t's QC figures once fetched (when the options ask for trace QC).
-    const TraceQcFigure& Qc(std::int32_t t) const {
-        return qc_[static_cast<std::size_t>(t - 1)];
-    }
+    const TraceQcFigure& Qc(std::int32_t t) const { return qc_[static_cast<std::size_t>(t - 1)]; }
 
     // The bytes of samples held outside the trace store: the staging run and the column.
     std::size_t SampleBytesHeld() const {

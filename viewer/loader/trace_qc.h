@@ -1,7 +1,8 @@
-// Trace QC: each trace classified as it is read, while its samples are in the cache: dead (all zero), NaN/Inf (any sample not finite), clipped (a run of samples at
-// the trace's own extreme), noisy or weak (RMS far above or below the median RMS of the
-// record's traces of the same kind, seismic or auxiliary). The kinds, their names and
-// colours, and the thresholds are the tables below; nothing else names them.
+// Trace QC: each trace classified as it is read, while its samples are in the cache: dead (all
+// zero), NaN/Inf (any sample not finite), clipped (a run of samples at the trace's own extreme),
+// noisy or weak (RMS far above or below the median RMS of the record's traces of the same kind,
+// seismic or auxiliary). The kinds, their names and colours, and the thresholds are the tables
+// below; nothing else names them.
 #pragma once
 
 #include <array>

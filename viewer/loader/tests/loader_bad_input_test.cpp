@@ -295,7 +295,7 @@ TEST(LoaderBadInput, ChannelSetsWithDifferentExtensionCounts) {
         // The header and each of the trace's own extension blocks, read at its own place.
         const int set = t == 1 ? 0 : t <= 5 ? 1 : 2;
         ASSERT_EQ(shown.size(), 1u + plan.channelSets[set].extensionBlocks);
-        if (t == 1) continue;         // auxiliary: no receiver point, samples normalised
+        if (t == 1) continue;  // auxiliary: no receiver point, samples normalised
         const auto point = std::find_if(shown[1].Fields.begin(), shown[1].Fields.end(),
                                         [](const auto& f) { return f.Name == "ReceiverPoint"; });
         ASSERT_NE(point, shown[1].Fields.end());

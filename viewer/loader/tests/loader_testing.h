@@ -66,8 +66,7 @@ inline varnel::LoadResult Load(const segdwriter::RecordPlan& plan,
 // file as the load does, with the same reason and messages, and find what it finds: the
 // same facts and index entries, and with trace QC the same kinds and peaks. The load's
 // result, for the caller's own checks.
-inline varnel::LoadResult LoadAndScan(const std::vector<std::uint8_t>& bytes,
-                                      RecordingSink& sink) {
+inline varnel::LoadResult LoadAndScan(const std::vector<std::uint8_t>& bytes, RecordingSink& sink) {
     TempRecord file(bytes);
     varnel::LoadResult r = varnel::LoadRecord(file.path(), {}, sink);
     for (const bool qc : {true, false}) {

@@ -45,8 +45,8 @@ TEST(RecordScan, SpoiledTracesFoundAsTheLoadFindsThem) {
         o.formatCode = c.format;
         o.badTraces = true;
         RecordingSink sink;
-        const LoadResult r = LoadAndScan(
-            segdwriter::ComposeRecord(segdwriter::SyntheticShotPlan(o)), sink);
+        const LoadResult r =
+            LoadAndScan(segdwriter::ComposeRecord(segdwriter::SyntheticShotPlan(o)), sink);
         ASSERT_TRUE(r.Loaded) << r.Error;
         const auto counts = TraceQcCounts(r.File);
         // Integer formats hold the NaN trace as zeros: dead.
@@ -90,7 +90,7 @@ TEST(RecordScan, FactsOfTheRecord) {
     EXPECT_FLOAT_EQ(scan.Facts.SampleIntervalMs, 1);
     EXPECT_DOUBLE_EQ(scan.Facts.RecordLengthMs, 5000);
     EXPECT_FALSE(scan.Facts.RecordTime.empty());
-    EXPECT_EQ(scan.File.GroupCount(), 5);  // the auxiliary traces and four lines
+    EXPECT_EQ(scan.File.GroupCount(), 5);    // the auxiliary traces and four lines
     EXPECT_LT(scan.SampleBytesHeld, 4096u);  // the trace headers only
 }
 

@@ -57,8 +57,8 @@ TEST(TraceQc, KindOfOneTrace) {
         const SampleFigures f =
             MeasureSamples(c.samples.data(), static_cast<std::int32_t>(c.samples.size()));
         if (c.kind != kQcNonFinite)
-            EXPECT_EQ(f.Peak(), MAXARRAY(c.samples.data(),
-                                         static_cast<std::int32_t>(c.samples.size())));
+            EXPECT_EQ(f.Peak(),
+                      MAXARRAY(c.samples.data(), static_cast<std::int32_t>(c.samples.size())));
         else
             EXPECT_LT(f.Peak(), 0);  // the loader asks MAXARRAY
     }

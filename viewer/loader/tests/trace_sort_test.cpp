@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "loader_testing.h"
 #include "loader/loader.h"
+#include "loader_testing.h"
 #include "segdwriter/segd_writer.h"
 
 namespace {
