@@ -454,7 +454,8 @@ bool Seg2::ReadTraces(RecordFile& in, LoadedFile& file, const RecordHeaders& h,
     const std::int32_t count = file.TraceCount;
     const std::size_t rows = file.Rows();
     try {
-        SizeTraceStore(file.TraceData, rows * (static_cast<std::size_t>(count) + 1));
+        // Every float of the store is written below: the store is not cleared when sized.
+        file.TraceData.assign(rows * (static_cast<std::size_t>(count) + 1), 0.0f);
         file.TraceInfo.assign(static_cast<std::size_t>(count) + 1, TRACEINFO{});
     } catch (const std::bad_alloc&) {
         file.TraceData = {};

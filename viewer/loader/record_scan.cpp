@@ -11,6 +11,7 @@
 #include "loader/record_file.h"
 #include "loader/record_layout.h"
 #include "loader/trace_fetch.h"
+#include "loader/trace_qc.h"
 
 namespace varnel {
 namespace {
@@ -32,6 +33,39 @@ RecordFacts FactsOf(const std::string& path, const LoadedFile& f) {
     return facts;
 }
 
+// A layout that reads its traces its own way (SEG-2) fills the whole store: its QC is the
+// load's, and the store is let go before returning.
+RecordScan& ScanOwnTraces(RecordFile& in, const std::string& path, const ScanOptions& options,
+                          LoadSink& sink, RecordScan& scan) {
+    LoadedFile& file = scan.File;
+    if (!file.Layout().ReadTraces(in, file, file.Headers, {}, sink, scan.Error)) {
+        scan.File = LoadedFile{};
+        return scan;
+    }
+    if (options.TraceQc) ClassifyTraces(file);
+    for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
+        const TRACEINFO& info = file.TraceInfo[static_cast<std::size_t>(t)];
+        ScannedTrace& row = scan.Traces.emplace_back();
+        row.Trace = t;
+        row.ChannelSet = info.ChannelSet;
+        row.Channel = info.HeaderTraceNumber;
+        row.Line = info.LineNumber;
+        row.Point = info.PointNumber;
+        row.Seismic = info.IsSeismic();
+        row.QcKind = options.TraceQc ? info.QcKind : 0;
+        if (!options.TraceQc) continue;
+        row.Peak = info.PeakAmplitude;
+        ClassifySamples(file.Trace(t), file.SamplesPerTrace, row.Rms);
+    }
+    if (!options.TraceQc)
+        for (std::size_t t = 1; t < file.TraceInfo.size(); ++t) file.TraceInfo[t].QcKind = 0;
+    scan.SampleBytesHeld = file.TraceData.capacity() * sizeof(float);
+    file.TraceData = {};
+    scan.Facts = FactsOf(path, file);
+    scan.Scanned = true;
+    return scan;
+}
+
 }  // namespace
 
 RecordScan ScanRecord(const std::string& path, const ScanOptions& options, LoadSink& sink) {
@@ -49,6 +83,7 @@ RecordScan ScanRecord(const std::string& path, const ScanOptions& options, LoadS
         return scan;
     }
     const LoadOptions loadOptions{.RemoveMean = false, .TraceQc = options.TraceQc};
+    if (file.Layout().ReadsOwnTraces()) return ScanOwnTraces(in, path, options, sink, scan);
     TraceFetch fetch(in, file, file.Headers, loadOptions, file.Traces,
                      options.TraceQc ? FetchInto::kColumn : FetchInto::kNone);
     if (!fetch.Allocate()) {

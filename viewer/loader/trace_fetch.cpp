@@ -21,6 +21,7 @@
 #include "loader/loader.h"
 #include "loader/record_file.h"
 #include "loader/record_layout.h"
+#include "loader/trace_qc.h"
 #include "recorders/sercel408_blocks.h"
 #include "segd/sample_convert.h"
 #include "segd/segd_decoders.h"
@@ -321,8 +322,12 @@ std::int32_t READTRACES(RecordFile& in, std::int64_t& position, LoadedFile& file
                         std::string& error) {
     TraceGeometry& geometry = file.Traces;
     if (!PlanTraces(in, file, headers, position, sink, error, geometry)) return -1;
-    if (file.Layout().ReadsOwnTraces())
-        return file.Layout().ReadTraces(in, file, headers, options, sink, error) ? 0 : -1;
+    if (file.Layout().ReadsOwnTraces()) {
+        // Such a layout fills the store its own way: trace QC then runs over the store.
+        if (!file.Layout().ReadTraces(in, file, headers, options, sink, error)) return -1;
+        if (options.TraceQc) ClassifyTraces(file);
+        return 0;
+    }
     TraceFetch fetch(in, file, headers, options, geometry);
     if (!fetch.Allocate()) {
         error = "Not enough memory for " + std::to_string(file.TraceCount) + " traces of " +
