@@ -235,7 +235,24 @@ void PageSpectrum(benchmark::State& state) {
 
 BENCHMARK(NodePage)->Arg(kVaPlus)->Arg(kDensity)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageSpectrum)->Unit(benchmark::kMillisecond);
+
+// The percentile scale alone over the page of FullPageInGainMode: the even sample of its
+// seismic samples and the selection, as each full redraw makes them.
+void PercentileScaleOnly(benchmark::State& state) {
+    EnsureGuiApplication();
+    Page page("16", kVaPlus, QtCanvas::FillMethod::Lobes);
+    page.Controls.GainMode = kPercentile;
+    DisplayContext ctx = page.Context();
+    REDRAWWINDOW(ctx, page.Controls);
+    for (auto _ : state) {
+        PreparePercentile(ctx);
+        benchmark::DoNotOptimize(page.State.PercentileFactor);
+    }
+    state.counters["ranked"] = static_cast<double>(page.State.PercentileSamples.size());
+}
+
 BENCHMARK(SlidingAgcGainsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(PercentileScaleOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullPageInGainMode)
     ->Arg(kFixedGain)
     ->Arg(kNormalisedPeak)

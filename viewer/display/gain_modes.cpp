@@ -1,6 +1,7 @@
 #include "display/gain_modes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "display/gain.h"
@@ -25,26 +26,105 @@ const float* AgcCurveGains(DisplayContext& ctx, std::int32_t, const float*) {
 // The curve follows the settings' A, B and C, which the setup dialog changes between redraws.
 void PrepareAgcCurve(DisplayContext& ctx) { BUILDAGC(ctx); }
 
-void SlidingRmsGains(const float* x, std::size_t n, std::size_t half, float* gains) {
-    double sum = 0;           // of the squares of the window's finite samples
-    std::size_t count = 0;    // its finite samples
-    std::size_t nonZero = 0;  // its finite samples other than 0
-    std::size_t added = 0, removed = 0;
-    auto take = [&](float v, int sign) {
-        if (!std::isfinite(v)) return;
-        sum += sign * static_cast<double>(v) * v;
-        count += sign;
-        nonZero += (v != 0) * sign;
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t hi = std::min(n - 1, i + half);
-        while (added <= hi) take(x[added++], +1);
-        const std::size_t lo = i > half ? i - half : 0;
-        while (removed < lo) take(x[removed++], -1);
-        // What subtraction leaves of a loud sample gone from a silent window is no signal.
-        if (nonZero == 0) sum = 0;
-        gains[i] = nonZero > 0 && sum > 0 ? static_cast<float>(1.0 / std::sqrt(sum / count)) : 0;
+namespace {
+
+// By the exponent bits: a comparison of floats keeps the loops around it from vectorising.
+bool Finite(float v) { return (std::bit_cast<std::uint32_t>(v) & 0x7F800000u) != 0x7F800000u; }
+
+// Running sums of the squares of the finite samples, in double: sums[k] covers x[0 .. k-1].
+// The squares first (a vectorised loop), then the sums four at a time, so that only one
+// addition a block waits on the block before. A run of zeros adds exact zeros, so a
+// silent window's sum is exactly 0, whatever came before it. Returns the number of
+// non-finite samples.
+std::size_t RunningSquares(const float* __restrict x, std::size_t n, double* __restrict sums) {
+    sums[0] = 0;
+    std::size_t bad = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const float v = Finite(x[k]) ? x[k] : 0.0f;  // a choice of values, not of branches
+        sums[k + 1] = static_cast<double>(v) * v;
+        bad += !Finite(x[k]);
     }
+    double carry = 0;
+    std::size_t k = 1;
+    for (; k + 4 <= n + 1; k += 4) {
+        const double a = sums[k], b = a + sums[k + 1], c = b + sums[k + 2], d = c + sums[k + 3];
+        sums[k] = carry + a;
+        sums[k + 1] = carry + b;
+        sums[k + 2] = carry + c;
+        sums[k + 3] = carry + d;
+        carry += d;
+    }
+    for (; k <= n; ++k) sums[k] = carry += sums[k];
+    return bad;
+}
+
+// Running counts of the finite samples: counts[k] covers x[0 .. k-1].
+void RunningCounts(const float* x, std::size_t n, std::int32_t* counts) {
+    counts[0] = 0;
+    for (std::size_t k = 0; k < n; ++k) counts[k + 1] = counts[k] + Finite(x[k]);
+}
+
+// gains[i] = 1 / RMS of the window x[lo .. hi - 1], for i in [from, to): lo = i - half
+// where the window's start moves with i, else 0; hi = i + half + 1 where its end moves,
+// else n. 0 where the window holds no energy. The sums are scaled by `scale` (a power of
+// two, bringing the trace's whole energy near 1) so that the division and the square root
+// run in float, four samples at a time: the gains are sqrt(count / scaled sum) * `root`,
+// root = sqrt(scale). A window below float's range of the trace's energy is below what the
+// double running sums resolve anyway. Without `counts` every sample is finite.
+template <bool StartMoves, bool EndMoves, bool Counted>
+void WindowGains(const double* sums, const std::int32_t* counts, std::size_t n, std::size_t half,
+                 std::size_t from, std::size_t to, double scale, float root, float* gains) {
+    for (std::size_t i = from; i < to; ++i) {
+        const std::size_t lo = StartMoves ? i - half : 0;
+        const std::size_t hi = EndMoves ? i + half + 1 : n;
+        const float energy = static_cast<float>((sums[hi] - sums[lo]) * scale);
+        const float count = static_cast<float>(Counted ? counts[hi] - counts[lo] : hi - lo);
+        // count / infinity is 0: no branch, so the loop stays vectorised.
+        gains[i] = std::sqrt(count / (energy > 0 ? energy : HUGE_VALF)) * root;
+    }
+}
+
+}  // namespace
+
+void SlidingRmsGains(const float* x, std::size_t n, std::size_t half, float* gains) {
+    if (n == 0) return;
+    // Per thread, grown once: a redraw calls this for every trace.
+    thread_local std::vector<double> sums;
+    thread_local std::vector<std::int32_t> counts;
+    sums.resize(n + 1);
+    // A trace with a NaN or an infinity counts its finite samples; the others need not.
+    const bool allFinite = RunningSquares(x, n, sums.data()) == 0;
+    if (!allFinite) {
+        counts.resize(n + 1);
+        RunningCounts(x, n, counts.data());
+    }
+    const double total = sums[n];
+    if (!(total > 0)) {
+        std::fill(gains, gains + n, 0.0f);
+        return;
+    }
+    const int m = std::ilogb(total) / 2;
+    const double scale = std::ldexp(1.0, -2 * m);
+    const float root = std::ldexp(1.0f, -m);
+    // The window x[i - half .. i + half] held to the trace: its start moves from i = half
+    // on, its end up to i = n - half - 1. Four runs, each a loop of its own kind.
+    half = std::min(half, n);
+    const std::size_t startMoves = half, endStops = n - half;
+    const std::size_t cut1 = std::min(startMoves, endStops), cut2 = std::max(startMoves, endStops);
+    const double* s = sums.data();
+    const std::int32_t* c = allFinite ? nullptr : counts.data();
+    auto run = [&]<bool StartMoves, bool EndMoves>(std::size_t from, std::size_t to) {
+        if (c)
+            WindowGains<StartMoves, EndMoves, true>(s, c, n, half, from, to, scale, root, gains);
+        else
+            WindowGains<StartMoves, EndMoves, false>(s, c, n, half, from, to, scale, root, gains);
+    };
+    run.template operator()<false, true>(0, cut1);
+    if (startMoves <= endStops)
+        run.template operator()<true, true>(cut1, cut2);
+    else
+        run.template operator()<false, false>(cut1, cut2);
+    run.template operator()<true, false>(cut2, n);
 }
 
 const float* SlidingAgcGains(DisplayContext& ctx, std::int32_t, const float* samples) {
@@ -75,15 +155,8 @@ float AbsPercentile(std::vector<float>& values, float p) {
     return values[k];
 }
 
-namespace {
-
-// At most this many samples go into a page's percentile: a page of long node traces would
-// otherwise copy every sample; an even stride through them keeps the estimate unbiased.
-constexpr std::size_t kPercentileSamples = std::size_t{1} << 20;
-
-}  // namespace
-
-// The page's seismic samples as loaded, every stride-th one, at each full redraw.
+// The page's seismic samples as loaded, every stride-th one (at most kPercentileSamples),
+// at each full redraw; paging keeps the page's scale.
 void PreparePercentile(DisplayContext& ctx) {
     const LoadedFile& f = ctx.File;
     const PageState& p = ctx.Page;
@@ -96,12 +169,15 @@ void PreparePercentile(DisplayContext& ctx) {
         std::max<std::size_t>(1, (total + kPercentileSamples - 1) / kPercentileSamples);
     std::vector<float>& values = ctx.Page.PercentileSamples;
     values.clear();
-    std::size_t at = 0;  // the running sample number, so the stride crosses traces evenly
+    values.reserve(std::min(total, kPercentileSamples));
+    // The stride runs on across traces: `skip` is where it lands in the next trace.
+    std::size_t skip = 0;
     for (std::int32_t t = first; t <= last; ++t) {
         if (!f.TraceInfo[t].IsSeismic()) continue;
         const float* d = f.Trace(t);
-        for (std::size_t i = 1; i < ns; ++i, ++at)
-            if (at % stride == 0) values.push_back(d[i]);
+        std::size_t i = 1 + skip;
+        for (; i < ns; i += stride) values.push_back(d[i]);
+        skip = i - ns;
     }
     const float level = AbsPercentile(values, ctx.Gains.Percentile);
     ctx.Page.PercentileFactor = level > 0 && std::isfinite(level) ? 1.0f / level : 0.0f;

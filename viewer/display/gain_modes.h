@@ -174,6 +174,10 @@ void SetGainModeFlags(DisplaySettings& settings, std::int32_t code);
 // Each sample's gain, 1 / RMS of the finite samples x[i - half .. i + half] (held to the
 // trace), 0 where the window holds no finite non-zero sample; running sums, O(n).
 void SlidingRmsGains(const float* x, std::size_t n, std::size_t half, float* gains);
+// At most this many of a page's samples go into its percentile, an even stride through
+// them: a display scale needs no more (within 1% of the exact percentile on real pages, a
+// test shows), and a page of long node traces would otherwise rank millions at each redraw.
+inline constexpr std::size_t kPercentileSamples = std::size_t{1} << 18;
 // The p-th percentile (0 < p <= 100) of |v| over the finite values in `values` (reordered),
 // by selection, not sorting: the value of rank ceil(p / 100 * n) (1-based); 0 for none.
 float AbsPercentile(std::vector<float>& values, float p);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "display/gain.h"
@@ -53,6 +54,59 @@ TEST(SlidingAgc, EachSampleOverTheRmsOfItsWindow) {
     const std::vector<float> after = Gains({30000, 0.0f, 0, 0, 0, 0}, 1);
     EXPECT_EQ(after[3], 0.0f);
     EXPECT_EQ(after[5], 0.0f);
+}
+
+// A shot trace as the field records it: ambient noise, a strong first break and
+// reflections fading with time, a spike, a dropout of NaNs and a dead stretch of zeros.
+std::vector<float> FieldTrace(int t, int samples, std::mt19937& rng) {
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    std::vector<float> x(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        float v = noise(rng);
+        const double ms = i;  // 1 ms samples
+        // Arrivals at 200 + offset-dependent moveout, then every 300 ms, amplitude ~ 1 / time.
+        for (double at = 200 + std::sqrt(400.0 + 9.0 * t * t) * 4; at < samples; at += 300) {
+            const double u = (ms - at) / 12.0;  // a wavelet some 50 ms long
+            v += static_cast<float>(4e4 / at * (1 - 2 * u * u) * std::exp(-u * u));
+        }
+        x[static_cast<std::size_t>(i)] = v;
+    }
+    if (t % 7 == 3) x[static_cast<std::size_t>(samples / 3)] = 3e5f;  // a spike
+    if (t % 11 == 5)
+        for (int i = samples / 2; i < samples / 2 + 40; ++i) x[static_cast<std::size_t>(i)] = kNaN;
+    if (t % 13 == 6)
+        for (int i = samples - 900; i < samples - 300; ++i) x[static_cast<std::size_t>(i)] = 0;
+    return x;
+}
+
+TEST(SlidingAgc, MatchesTheWindowSummedDirectlyOnAFieldTrace) {
+    // Every window summed from scratch in double against the running sums, on what the
+    // sample draws: gain times sample, in the window's RMS (one trace spacing at 0 dB).
+    std::mt19937 rng(7);
+    const std::vector<float> x = FieldTrace(3, 4001, rng);  // its spike, no NaNs
+    std::mt19937 rng2(8);
+    const std::vector<float> y = FieldTrace(5, 4001, rng2);  // its NaNs
+    for (const std::vector<float>* trace : {&x, &y}) {
+        for (std::size_t half : {1, 2, 25, 250, 2000, 5000}) {
+            const std::vector<float> g = Gains(*trace, half);
+            const std::size_t n = trace->size();
+            for (std::size_t i = 0; i < n; ++i) {
+                double sum = 0;
+                std::size_t count = 0;
+                for (std::size_t k = i > half ? i - half : 0; k <= std::min(n - 1, i + half); ++k) {
+                    const float v = (*trace)[k];
+                    if (!std::isfinite(v)) continue;
+                    sum += static_cast<double>(v) * v;
+                    ++count;
+                }
+                const double exact = sum > 0 ? std::sqrt(count / sum) : 0;
+                const float v = std::isfinite((*trace)[i]) ? (*trace)[i] : 0.0f;
+                // A thousandth of a spacing: the double sums past the spike resolve no finer.
+                ASSERT_NEAR(g[i] * v, exact * v, 1e-3 * std::max(1.0, std::fabs(exact * v)))
+                    << "half " << half << " sample " << i;
+            }
+        }
+    }
 }
 
 TEST(SlidingAgc, ADrawnTraceReachesItsRmsTimesTheGain) {
@@ -103,6 +157,37 @@ TEST(Percentile, ThePagesPercentileIsOneTraceSpacing) {
     rig.Gains.Percentile = 50;
     ASSERT_EQ(REDRAWWINDOW(ctx, rig.Controls), RedrawStatus::Drawn);
     EXPECT_NEAR(1 / rig.Page.PercentileFactor, 500, 2);
+}
+
+TEST(Percentile, AnEvenSampleOfABigPageStaysWithinOnePercentOfTheExactLevel) {
+    // A page of field traces three times the sample the scale ranks: spikes, dropouts and
+    // dead stretches included; and a page where a third of the traces are dead.
+    constexpr int kTraces = 96, kSamples = 8001;
+    static_assert(std::size_t{kTraces} * kSamples > 2 * kPercentileSamples);
+    std::mt19937 rng(11);
+    std::vector<std::vector<float>> shot;
+    for (int t = 1; t <= kTraces; ++t) shot.push_back(FieldTrace(t, kSamples, rng));
+    for (bool deadThird : {false, true}) {
+        DisplayRig rig(MakeRecord(kTraces, kSamples, 1.0f, [&](int t, int i) {
+            return deadThird && t % 3 == 0 ? 0.0f : shot[t - 1][i];
+        }));
+        rig.Page.PageFirstTrace = 1;
+        rig.Page.PageLastTrace = kTraces;
+        DisplayContext ctx = rig.Context();
+        std::vector<float> all;  // samples 1 .. NS-1, the ones a trace draws
+        for (int t = 1; t <= kTraces; ++t)
+            all.insert(all.end(), rig.File.Trace(t) + 1, rig.File.Trace(t) + kSamples);
+        for (float p : {50.0f, 90.0f, 99.0f, 99.5f}) {
+            std::vector<float> copy = all;
+            const float exact = AbsPercentile(copy, p);
+            rig.Gains.Percentile = p;
+            PreparePercentile(ctx);
+            ASSERT_GT(rig.Page.PercentileFactor, 0) << p;
+            EXPECT_LE(rig.Page.PercentileSamples.size(), kPercentileSamples);
+            EXPECT_NEAR(1 / rig.Page.PercentileFactor / exact, 1.0, 0.01)
+                << "percentile " << p << (deadThird ? ", a third dead" : "");
+        }
+    }
 }
 
 std::string TempPath(const char* name) {
