@@ -143,6 +143,28 @@ const float* SlidingAgcGains(DisplayContext& ctx, std::int32_t, const float* sam
     return g.data();
 }
 
+namespace {
+
+template <bool PerSample>
+void Scale(const float* __restrict d, const float* __restrict gains, float factor, float scale,
+           float tracesPerInch, float* __restrict out, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const float sample = Finite(d[k]) ? d[k] : 0.0f;
+        const float x = (PerSample ? gains[k] : factor) * sample * scale / tracesPerInch;
+        out[k] = x == x ? x : 0.0f;
+    }
+}
+
+}  // namespace
+
+void ScaledSamples(const float* d, const float* gains, float factor, float scale,
+                   float tracesPerInch, float* out, std::size_t n) {
+    if (gains)
+        Scale<true>(d, gains, factor, scale, tracesPerInch, out, n);
+    else
+        Scale<false>(d, gains, factor, scale, tracesPerInch, out, n);
+}
+
 float AbsPercentile(std::vector<float>& values, float p) {
     std::size_t n = 0;
     for (float v : values)

@@ -174,6 +174,12 @@ void SetGainModeFlags(DisplaySettings& settings, std::int32_t code);
 // Each sample's gain, 1 / RMS of the finite samples x[i - half .. i + half] (held to the
 // trace), 0 where the window holds no finite non-zero sample; running sums, O(n).
 void SlidingRmsGains(const float* x, std::size_t n, std::size_t half, float* gains);
+// What samples d[0 .. n-1] draw as, in inches: gain * sample * scale / tracesPerInch, the
+// gain gains[k], or `factor` where gains is nullptr; a non-finite sample draws as 0, and
+// so does 0 times an infinite gain. One vectorised loop over the trace.
+void ScaledSamples(const float* d, const float* gains, float factor, float scale,
+                   float tracesPerInch, float* out, std::size_t n);
+
 // At most this many of a page's samples go into its percentile, an even stride through
 // them: a display scale needs no more (within 1% of the exact percentile on real pages, a
 // test shows), and a page of long node traces would otherwise rank millions at each redraw.

@@ -128,13 +128,8 @@ void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale,
     const std::int32_t m = std::max(span.Last - span.First + 2, 1);
     std::vector<float>& excursions = p.TraceExcursions;
     excursions.resize(static_cast<std::size_t>(m) + 1);
-    for (std::int32_t j = 1; j < m; ++j) {
-        const std::int32_t i = span.First + j - 1;
-        const float sample = std::isfinite(d[i]) ? d[i] : 0.0f;
-        const float gain = perSample ? perSample[i] : g;
-        const float x = gain * sample * scale / p.TracesPerInch;
-        excursions[j] = std::isnan(x) ? 0.0f : x;  // 0 times an infinite gain
-    }
+    ScaledSamples(d + span.First, perSample ? perSample + span.First : nullptr, g, scale,
+                  p.TracesPerInch, excursions.data() + 1, static_cast<std::size_t>(m - 1));
     auto depth = [&](std::int32_t i) { return TimeDepth(p, si * static_cast<float>(i)); };
     std::vector<PointF>& pts = p.TracePoints;
     std::int32_t drawn = m;  // points 1 .. drawn - 1 are samples
