@@ -12,6 +12,7 @@ packages=(
   libfftw3-dev libkissfft-dev
   clang libclang-rt-14-dev
   python3-dev pybind11-dev python3-numpy python3-pytest libsegyio-dev python3-segyio
+  python3-dask python3-distributed python3-matplotlib
   xvfb xauth x11-apps imagemagick fonts-urw-base35 fonts-dejavu-core
   poppler-utils
 )

@@ -16,6 +16,7 @@ void AddRecord(pybind11::module_& m);
 void AddDecoders(pybind11::module_& decode);
 void AddDsp(pybind11::module_& dsp);
 void AddRender(pybind11::module_& m);
+void AddScan(pybind11::module_& m);
 
 // Raises `type` with `message` in Python.
 [[noreturn]] void Raise(const pybind11::object& type, const std::string& message);

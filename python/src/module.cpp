@@ -57,4 +57,5 @@ PYBIND11_MODULE(_varnel, m) {
     py::module_ dsp = m.def_submodule("dsp", "The trace DSP library (morvath).");
     varnel::python::AddDsp(dsp);
     varnel::python::AddRender(m);
+    varnel::python::AddScan(m);
 }

@@ -154,9 +154,6 @@ void AddRecord(py::module_& m) {
 
     m.def("open", &Open, py::arg("path"), "Loads a record; raises LoadError.");
     m.attr("QC_NAMES") = QcNames();
-    // Survey QC: the loader's streaming per-record QC entry point (classifying a record's
-    // traces without keeping its samples) is to be added beside `open` as
-    // m.def("qc", ...), returning the same columns as Record.trace_columns.
 }
 
 }  // namespace varnel::python

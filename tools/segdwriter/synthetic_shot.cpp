@@ -186,8 +186,8 @@ int BadTraceIndex(BadTrace kind, int seismicTraces) {
 
 namespace {
 
-void SpoilTrace(int index, int seismicTraces, std::span<float> out) {
-    const auto is = [&](BadTrace kind) { return index == BadTraceIndex(kind, seismicTraces); };
+void Spoil(BadTrace kind, std::span<float> out) {
+    const auto is = [&](BadTrace k) { return k == kind; };
     if (is(BadTrace::kNaN)) {
         std::fill(out.begin(), out.end(), std::numeric_limits<float>::quiet_NaN());
     } else if (is(BadTrace::kDead)) {
@@ -201,6 +201,18 @@ void SpoilTrace(int index, int seismicTraces, std::span<float> out) {
         for (float& v : out) v *= 40.0f;
     } else if (is(BadTrace::kWeak)) {
         for (float& v : out) v /= 40.0f;
+    }
+}
+
+void SpoilTrace(int index, const ShotOptions& o, std::span<float> out) {
+    if (o.badTraces) {
+        for (BadTrace kind : {BadTrace::kNaN, BadTrace::kClipped, BadTrace::kNoisy, BadTrace::kWeak,
+                              BadTrace::kDead}) {
+            if (index == BadTraceIndex(kind, o.seismicTraces)) Spoil(kind, out);
+        }
+    }
+    for (const SpoiledTrace& s : o.spoiled) {
+        if (s.trace == index) Spoil(s.kind, out);
     }
 }
 
@@ -218,8 +230,10 @@ RecordPlan SyntheticShotPlan(const ShotOptions& o) {
                                  ? std::min(60, o.seismicTraces)
                                  : static_cast<int>(std::lround(std::sqrt(4.0 * o.seismicTraces))));
     const int lines = (o.seismicTraces + model->stations - 1) / model->stations;
-    model->sourceX = (model->stations - 1) * kStationSpacing / 2 + 12.5;
-    model->sourceY = (lines - 1) * kLineSpacing / 2;
+    model->sourceX = o.sourcePoint ? (*o.sourcePoint - kFirstPoint) * kStationSpacing
+                                   : (model->stations - 1) * kStationSpacing / 2 + 12.5;
+    model->sourceY =
+        o.sourceLine ? (*o.sourceLine - kFirstLine) * kLineSpacing : (lines - 1) * kLineSpacing / 2;
     model->dt = o.sampleIntervalUs / 1e6;
     const double seconds = (o.samples - 1) * model->dt;
     model->sweepSeconds = std::min(4.0, 0.8 * seconds);
@@ -248,11 +262,11 @@ RecordPlan SyntheticShotPlan(const ShotOptions& o) {
     plan.sampleToMv = o.sampleToMv;
     plan.year = 24;
     plan.dayOfYear = 158;
-    plan.hour = 10;
-    plan.minute = 42;
+    plan.hour = (o.minuteOfDay / 60) % 24;
+    plan.minute = o.minuteOfDay % 60;
     plan.second = 7;
     plan.manufacturerSerial = sercel ? 4280 : 0;
-    plan.fileNumber = 1001;
+    plan.fileNumber = o.fileNumber;
     plan.sourceLine = kFirstLine + model->sourceY / kLineSpacing;
     plan.sourcePoint = kFirstPoint + model->sourceX / kStationSpacing;
 
@@ -284,8 +298,7 @@ RecordPlan SyntheticShotPlan(const ShotOptions& o) {
             Seismic(*model, trace - aux, out);
         }
         for (float& v : out) v *= counts;
-        if (trace >= aux && model->options.badTraces)
-            SpoilTrace(trace - aux, model->options.seismicTraces, out);
+        if (trace >= aux) SpoilTrace(trace - aux, model->options, out);
     };
     return plan;
 }

@@ -8,10 +8,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "segdwriter/segd_writer.h"
 
 namespace segdwriter {
+
+enum class BadTrace { kNaN, kClipped, kNoisy, kWeak, kDead };
+
+// One trace spoiled on purpose, for survey QC trials: `trace` is the seismic index
+// (0-based, file order after the auxiliary traces).
+struct SpoiledTrace {
+    BadTrace kind = BadTrace::kDead;
+    int trace = 0;
+};
 
 struct ShotOptions {
     int seismicTraces = 240;
@@ -27,9 +38,16 @@ struct ShotOptions {
     // NaN (zero in integer formats), one clipped at a third of its peak, one noisy (forty
     // times louder), one weak (a fortieth), one dead (all zero). BadTraceIndex says which.
     bool badTraces = false;
+    // Further traces spoiled the same ways, at chosen places (a survey's known problems).
+    std::vector<SpoiledTrace> spoiled;
+    // The shot's own facts, so that a day of records differs record by record: the file
+    // number, the source line and point (in the headers and where the model shoots: the
+    // receivers sit on lines 300, 301, ... 200 m apart at points 101, 102, ... 50 m apart;
+    // by default the source is in the middle of the patch) and the minute of the day.
+    uint32_t fileNumber = 1001;
+    std::optional<double> sourceLine, sourcePoint;
+    int minuteOfDay = 10 * 60 + 42;
 };
-
-enum class BadTrace { kNaN, kClipped, kNoisy, kWeak, kDead };
 // The seismic index (0-based) that `badTraces` spoils in the given way, for a shot of
 // `seismicTraces` traces; -1 when the shot is too small to hold it (under 10 traces).
 int BadTraceIndex(BadTrace kind, int seismicTraces);
