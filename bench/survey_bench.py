@@ -10,10 +10,13 @@ samples, 9.7 MB each) to /tmp with segd-write, warms the cache, then measures:
   (cluster start included) and the scan alone (the cluster already running, through
   --scheduler), into a fresh database each time.
 Goals: the scan alone within 1.5x of cat; two workers at least 1.6x the throughput of one.
-The machine's load average is printed with the figures: other work on the machine shows.
+The machine's load average is printed with the figures: other work on the machine shows,
+so the CPU seconds spent (the workers' and the client's, against cat's) are printed too:
+they do not depend on how many other processes share the cores.
 """
 import os
 import pathlib
+import resource
 import shutil
 import subprocess
 import sys
@@ -30,6 +33,16 @@ def timed(f):
     start = time.perf_counter()
     f()
     return time.perf_counter() - start
+
+
+def cpu_seconds():
+    r = resource.getrusage(resource.RUSAGE_SELF)
+    return r.ru_utime + r.ru_stime
+
+
+def children_cpu():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
 
 
 def load():
@@ -52,10 +65,13 @@ def main():
         files = sorted(folder.iterdir())
         total = sum(f.stat().st_size for f in files)
         subprocess.run(["cat", *files], stdout=subprocess.DEVNULL, check=True)  # warm
+        before = children_cpu()
         cat = min(timed(lambda: subprocess.run(["cat", *files], stdout=subprocess.DEVNULL,
                                                check=True)) for _ in range(3))
+        cat_cpu = (children_cpu() - before) / 3
         print(f"{shots} records, {total / 1e9:.2f} GB; load average {' '.join(load())}")
-        print(f"cat                 {cat:6.2f} s  {total / cat / 1e6:7.0f} MB/s")
+        print(f"cat                               {cat:6.2f} s {total / cat / 1e6:7.0f} MB/s"
+              f"  cpu {cat_cpu:5.2f} s")
         scan_alone = {}
         for workers in (1, 2):
             db = pathlib.Path(d) / f"qc{workers}.sqlite"
@@ -64,16 +80,19 @@ def main():
                   f"{total / whole / 1e6:7.0f} MB/s  (load {' '.join(load())})")
             with LocalCluster(n_workers=workers, threads_per_worker=1, host="127.0.0.1",
                               dashboard_address=None) as cluster:
-                runs = []
-                for _ in range(2):
-                    db.unlink()
-                    runs.append(timed(lambda: survey_scan.scan(
-                        [folder], db, scheduler=cluster.scheduler_address, stream=devnull)))
+                runs, cpus = [], []
+                with Client(cluster) as client:
+                    for _ in range(2):
+                        db.unlink()
+                        spent = sum(client.run(cpu_seconds).values()) + cpu_seconds()
+                        runs.append(timed(lambda: survey_scan.scan(
+                            [folder], db, scheduler=cluster.scheduler_address, stream=devnull)))
+                        cpus.append(sum(client.run(cpu_seconds).values()) + cpu_seconds() - spent)
             alone = min(runs)
             scan_alone[workers] = alone
             print(f"scan {workers} worker(s), scan alone    {alone:6.2f} s "
-                  f"{total / alone / 1e6:7.0f} MB/s  {alone / cat:4.2f}x cat  "
-                  f"(load {' '.join(load())})")
+                  f"{total / alone / 1e6:7.0f} MB/s  cpu {min(cpus):5.2f} s  {alone / cat:4.2f}x cat"
+                  f"  (load {' '.join(load())})")
         print(f"two workers: {scan_alone[1] / scan_alone[2]:.2f}x the throughput of one")
         print(f"database: {db.stat().st_size / 1e6:.1f} MB for {shots} records of 243 traces")
 
