@@ -303,3 +303,11 @@ def test_scan_refuses_bad_arguments(tmp_path):
         p = subprocess.run([sys.executable, "-m", "varnel.survey", "scan", *args],
                            capture_output=True, text=True)
         assert p.returncode == 2 and message in p.stderr
+    # A scheduler that is not there: one line, no traceback (the folder holds one record).
+    write_record(tmp_path / "r.segd", "--traces", 4, "--samples", 10)
+    p = subprocess.run([sys.executable, "-m", "varnel.survey", "scan", str(tmp_path), "--db",
+                        str(tmp_path / "q.sqlite"), "--scheduler", "tcp://127.0.0.1:9"],
+                       capture_output=True, text=True, timeout=120,
+                       env=dict(os.environ, DASK_DISTRIBUTED__COMM__TIMEOUTS__CONNECT="2s"))
+    assert p.returncode == 1 and "cannot reach the Dask scheduler at 'tcp://127.0.0.1:9'" in p.stderr
+    assert "Traceback" not in p.stderr

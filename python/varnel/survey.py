@@ -47,8 +47,16 @@ def main(argv=None):
         if missing:
             parser.error("no such file or folder: " + ", ".join(repr(p) for p in missing))
         from . import survey_scan
-        scanned, failed = survey_scan.scan(a.paths, a.db, a.scheduler, a.workers,
-                                           a.rescan_failures)
+        try:
+            scanned, failed = survey_scan.scan(a.paths, a.db, a.scheduler, a.workers,
+                                               a.rescan_failures)
+        except KeyboardInterrupt:
+            sys.stderr.write("\nscan: interrupted; the records written so far are kept, "
+                             "run the same command again to go on\n")
+            return 130
+        except survey_scan.ClusterError as e:
+            sys.stderr.write(f"scan: {e}\n")
+            return 1
         sys.stderr.write(f"scan: {scanned} records stored, {failed} failed\n")
         return 0
     if not os.path.isfile(a.db):

@@ -72,15 +72,26 @@ class Progress:
         self.stream.flush()
 
 
+class ClusterError(Exception):
+    """The Dask scheduler cannot be reached, or the local cluster cannot start."""
+
+
 def open_client(scheduler=None, workers=None):
     """A Dask client: of the scheduler at `scheduler`, or of a new local cluster of
     `workers` processes (one thread each) on 127.0.0.1. Returns (client, cluster or None)."""
     from distributed import Client, LocalCluster
     if scheduler:
-        return Client(scheduler, timeout="30s"), None
-    cluster = LocalCluster(n_workers=workers or os.cpu_count() or 1, threads_per_worker=1,
-                           processes=True, host="127.0.0.1", dashboard_address=None,
-                           silence_logs=logging.ERROR)
+        try:
+            # How long to try: Dask's distributed.comm.timeouts.connect (30 s by default).
+            return Client(scheduler), None
+        except (OSError, ValueError, TypeError) as e:
+            raise ClusterError(f"cannot reach the Dask scheduler at {scheduler!r}: {e}") from e
+    try:
+        cluster = LocalCluster(n_workers=workers or os.cpu_count() or 1, threads_per_worker=1,
+                               processes=True, host="127.0.0.1", dashboard_address=None,
+                               silence_logs=logging.ERROR)
+    except (OSError, RuntimeError) as e:
+        raise ClusterError(f"cannot start the local Dask cluster: {e}") from e
     return Client(cluster), cluster
 
 
