@@ -294,6 +294,20 @@ def test_report_maps_tables_and_pictures(local_db, tmp_path):
     assert worst == [str(n) for n in (*range(10, 20), 30, 31, 40)]
 
 
+def test_seg2_records_are_scanned_too(tmp_path):
+    """Both byte orders of SEG-2, found by their identifier and read by the same scan."""
+    for name, more in (("little.dat", []), ("big.dat", ["--big-endian"])):
+        subprocess.run([str(BIN / "seg2-write"), "-q", "-o", str(tmp_path / name), "--traces",
+                        "6", "--samples", "200", *more], check=True)
+    db = tmp_path / "qc.sqlite"
+    log = _scan(tmp_path, "--db", db, "--workers", 1)
+    assert "2 records found" in log
+    with sqlite3.connect(db) as c:
+        rows = c.execute("SELECT trace_count, samples_per_trace FROM records").fetchall()
+        assert c.execute("SELECT COUNT(*) FROM failures").fetchone()[0] == 0
+    assert rows == [(6, 200), (6, 200)]
+
+
 def test_scan_refuses_bad_arguments(tmp_path):
     for args, message in (
             ([str(tmp_path / "nowhere"), "--db", str(tmp_path / "q.sqlite")], "no such file"),
