@@ -1,44 +1,38 @@
 #include "record_scan.h"
 
-#include "cli/record_facts.h"
 #include "fields/quoted_path.h"
 #include "loader/loader.h"
-#include "loader/trace_qc.h"
+#include "loader/record_scan.h"
 
 namespace varnel::python {
 
 ScannedRecord ScanRecordFile(const std::string& path) {
     ScannedRecord out;
     CollectingSink sink;
-    LoadResult r = LoadRecord(path, {}, sink);
-    if (!r.Loaded) {
-        out.Error = "Cannot load file " + QuotedPath(path) + ": " + r.Error;
+    // Trace by trace: a few MB held whatever the record's size.
+    RecordScan scan = ScanRecord(path, {.TraceQc = true}, sink);
+    if (!scan.Scanned) {
+        out.Error = "Cannot load file " + QuotedPath(path) + ": " + scan.Error;
         return out;
     }
-    const LoadedFile& f = r.File;
+    const RecordFacts& f = scan.Facts;
     out.Loaded = true;
-    out.FileNumber = cli::RecordFileNumber(f);
-    out.Time = cli::RecordTime(f.Headers.Gh1);
-    out.SourceLine = cli::SourceLineText(f);
-    out.SourcePoint = cli::SourcePointText(f);
+    out.FileNumber = f.FileNumber;
+    out.Time = f.RecordTime;
+    out.SourceLine = f.SourceLine;
+    out.SourcePoint = f.SourcePoint;
     out.TraceCount = f.TraceCount;
     out.SeisTraceCount = f.SeisTraceCount;
     out.AuxTraceCount = f.AuxTraceCount;
     out.SamplesPerTrace = f.SamplesPerTrace;
-    out.SampleIntervalMs = f.SampleInterval;
-    out.RecordLengthMs = f.Layout().RecordLengthMs(f.Headers, f.SampleInterval);
-    out.FormatCode = f.FormatCode;
+    out.SampleIntervalMs = f.SampleIntervalMs;
+    out.RecordLengthMs = f.RecordLengthMs;
+    out.FormatCode = scan.File.FormatCode;
     out.Warnings = f.Warnings;
-    out.Traces.reserve(static_cast<std::size_t>(f.TraceCount));
-    for (std::int32_t t = 1; t <= f.TraceCount; ++t) {
-        const TRACEINFO& info = f.TraceInfo[static_cast<std::size_t>(t)];
-        double rms = 0;
-        // The kind was set by the load (record-wide for noisy and weak); only the RMS is new.
-        ClassifySamples(f.Trace(t), f.SamplesPerTrace, rms, 0);
-        out.Traces.push_back({t, info.ChannelSet, info.HeaderTraceNumber, info.LineNumber,
-                              info.PointNumber, info.IsSeismic(), rms, info.PeakAmplitude,
-                              info.QcKind});
-    }
+    out.Traces.reserve(scan.Traces.size());
+    for (const varnel::ScannedTrace& t : scan.Traces)
+        out.Traces.push_back({t.Trace, t.ChannelSet, t.Channel, t.Line, t.Point, t.Seismic,
+                              t.Rms, t.Peak, t.QcKind});
     return out;
 }
 

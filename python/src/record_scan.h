@@ -35,7 +35,7 @@ struct ScannedRecord {
 };
 
 // Reads the record at `path` and classifies its traces as the viewer does. Never throws for
-// bad input. Today this loads the whole record and measures each trace of the store.
+// bad input. The record is read trace by trace, in bounded memory (loader/record_scan.h).
 ScannedRecord ScanRecordFile(const std::string& path);
 
 }  // namespace varnel::python
