@@ -105,7 +105,8 @@ TEST_F(AnalysisCommands, PlotHeaderJsonGivesAValuePerTrace) {
     o.Field = "sample-to-mv";
     std::ostringstream mv;
     ASSERT_EQ(RunPlotHeader(o, mv, err), 0) << err.str();
-    for (const auto& v : nlohmann::json::parse(mv.str())["values"]) EXPECT_TRUE(v.is_number());
+    const nlohmann::json m = nlohmann::json::parse(mv.str());  // kept: the loop reads into it
+    for (const auto& v : m["values"]) EXPECT_TRUE(v.is_number());
 }
 
 TEST_F(AnalysisCommands, PicturesAndTables) {
