@@ -8,8 +8,13 @@
 #include <immintrin.h>
 
 // Everything below, the shared passes included, is AVX2/FMA code.
+// (Clang has no GCC target pragma: it gives every function below the same target.)
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 #include "fft_passes.h"
 #include "simd_avx2.h"
@@ -300,7 +305,11 @@ const PassKernels* Avx2Kernels() {
 
 }  // namespace kelvo
 
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 

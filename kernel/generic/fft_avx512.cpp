@@ -13,8 +13,13 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+// (Clang has no GCC target pragma: it gives every function below the same target.)
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((target("avx512f,avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx2,fma")
+#endif
 
 #include "fft_passes.h"
 #include "simd_avx512.h"
@@ -71,7 +76,11 @@ const PassKernels* Avx512Kernels() {
 
 }  // namespace kelvo
 
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 

@@ -33,6 +33,18 @@ RecordFacts FactsOf(const std::string& path, const LoadedFile& f) {
     return facts;
 }
 
+// Trace t's place and kind, as the index holds them; the figures are the caller's.
+ScannedTrace RowOf(std::int32_t t, const TRACEINFO& info) {
+    ScannedTrace row;
+    row.Trace = t;
+    row.ChannelSet = info.ChannelSet;
+    row.Channel = info.HeaderTraceNumber;
+    row.Line = info.LineNumber;
+    row.Point = info.PointNumber;
+    row.Seismic = info.IsSeismic();
+    return row;
+}
+
 // A layout that reads its traces its own way (SEG-2) fills the whole store: its QC is the
 // load's, and the store is let go before returning.
 RecordScan& ScanOwnTraces(RecordFile& in, const std::string& path, const ScanOptions& options,
@@ -45,13 +57,7 @@ RecordScan& ScanOwnTraces(RecordFile& in, const std::string& path, const ScanOpt
     if (options.TraceQc) ClassifyTraces(file);
     for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
         const TRACEINFO& info = file.TraceInfo[static_cast<std::size_t>(t)];
-        ScannedTrace& row = scan.Traces.emplace_back();
-        row.Trace = t;
-        row.ChannelSet = info.ChannelSet;
-        row.Channel = info.HeaderTraceNumber;
-        row.Line = info.LineNumber;
-        row.Point = info.PointNumber;
-        row.Seismic = info.IsSeismic();
+        ScannedTrace& row = scan.Traces.emplace_back(RowOf(t, info));
         row.QcKind = options.TraceQc ? info.QcKind : 0;
         if (!options.TraceQc) continue;
         row.Peak = info.PeakAmplitude;
@@ -102,13 +108,7 @@ RecordScan ScanRecord(const std::string& path, const ScanOptions& options, LoadS
     scan.Traces.reserve(static_cast<std::size_t>(file.TraceCount));
     for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
         const TRACEINFO& info = file.TraceInfo[static_cast<std::size_t>(t)];
-        ScannedTrace& row = scan.Traces.emplace_back();
-        row.Trace = t;
-        row.ChannelSet = info.ChannelSet;
-        row.Channel = info.HeaderTraceNumber;
-        row.Line = info.LineNumber;
-        row.Point = info.PointNumber;
-        row.Seismic = info.IsSeismic();
+        ScannedTrace& row = scan.Traces.emplace_back(RowOf(t, info));
         row.QcKind = info.QcKind;
         if (options.TraceQc) {
             row.Rms = fetch.Qc(t).Rms;
