@@ -23,7 +23,7 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=${FUZZ_JOBS:-2}
 all=(loader seg2_descriptors header_records segd_headers field_convert sample_convert sercel408
-     sercel388 quick408 vqc88 io_system_two seg2_headers page_display)
+     sercel388 quick408 vqc88 io_system_two seg2_headers page_display seg2_loader)
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=("${all[@]}")
 
@@ -35,6 +35,7 @@ options_for() {
     case $1 in
         loader | header_records) echo "-max_len=131072 -dict=$d/segd.dict" ;;
         seg2_descriptors) echo "-max_len=65536 -dict=$d/seg2.dict" ;;
+        seg2_loader) echo "-max_len=131072 -dict=$d/seg2.dict" ;;
         seg2_headers) echo "-max_len=64 -dict=$d/seg2.dict" ;;
         field_convert) echo "-max_len=512 -dict=$d/text.dict" ;;
         page_display) echo "-max_len=16384 -dict=$d/text.dict" ;;
