@@ -103,27 +103,31 @@ bool BoxNumber(const BoxOption& b, const std::string& text, double atMost, char 
     return true;
 }
 
+// The row of `rows` a command-line name picks: its code in `code`, or false after saying
+// which names there are.
+template <typename Row, std::size_t N>
+bool PickRow(const Row (&rows)[N], const std::string& name, const char* what, std::int32_t& code,
+             std::ostream& err) {
+    const Row* row = RowNamed(rows, name);
+    if (!row)
+        return Fail(err, std::string("unknown ") + what + " \"" + name + "\" (" +
+                             RowNames(rows, ", ", ", ") + ")");
+    code = row->Code;
+    return true;
+}
+
 // Settings and controls as the viewer's window would hold them after the user set the
 // options.
 bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, GainSettings& g, DisplayControls& c,
                   std::ostream& err) {
     c.DisplayMode = SettingsDisplayMode(s, g);
-    if (o.Mode) {
-        const DisplayModeRow* mode = RowNamed(kDisplayModes, *o.Mode);
-        if (!mode)
-            return Fail(err, "unknown display mode \"" + *o.Mode + "\" (" +
-                                 RowNames(kDisplayModes, ", ", ", ") + ")");
-        c.DisplayMode = mode->Code;
-    }
+    if (o.Mode && !PickRow(kDisplayModes, *o.Mode, "display mode", c.DisplayMode, err))
+        return false;
     SetDisplayModeFlags(s, g, c.DisplayMode);
     c.ColourMap = g.ColourMap;
-    if (o.ColourMap) {
-        const ColourMapRow* map = RowNamed(kColourMaps, *o.ColourMap);
-        if (!map)
-            return Fail(err, "unknown colour map \"" + *o.ColourMap + "\" (" +
-                                 RowNames(kColourMaps, ", ", ", ") + ")");
-        c.ColourMap = g.ColourMap = map->Code;
-    }
+    if (o.ColourMap && !PickRow(kColourMaps, *o.ColourMap, "colour map", c.ColourMap, err))
+        return false;
+    g.ColourMap = c.ColourMap;
     c.OverlayWiggle = g.OverlayWiggle = o.OverlayWiggle.value_or(g.OverlayWiggle);
     // A mode whose traces may share a pixel column takes a density above the resolution.
     const double densityLimit = DisplayModeOf(c.DisplayMode).SharesColumns ? 0 : o.Resolution;
@@ -144,13 +148,7 @@ bool ApplyOptions(const RenderOptions& o, DisplaySettings& s, GainSettings& g, D
         return Fail(err, "not a colour: \"" + *o.ColourTo + "\"");
 
     c.GainMode = SettingsGainMode(s, g);
-    if (o.GainMode) {
-        const GainModeRow* mode = RowNamed(kGainModes, *o.GainMode);
-        if (!mode)
-            return Fail(err, "unknown gain mode \"" + *o.GainMode + "\" (" +
-                                 RowNames(kGainModes, ", ", ", ") + ")");
-        c.GainMode = mode->Code;
-    }
+    if (o.GainMode && !PickRow(kGainModes, *o.GainMode, "gain mode", c.GainMode, err)) return false;
     SetGainModeFlags(s, g, c.GainMode);
     c.Gain = o.Gain ? *o.Gain : NumberText(RememberedGain(s, g, c.GainMode), kSingleDigits);
     if (o.AgcWindowMs) {
