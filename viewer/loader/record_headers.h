@@ -46,6 +46,13 @@ struct TraceGeometry {
     std::int64_t TraceBytes = 0;                 // ... and its samples
     std::vector<std::int64_t> Starts;  // trace t at Starts[t - 1]; Starts[count] ends the last
     std::vector<std::int64_t> Heads;   // trace t's header and extension blocks at Heads[t - 1]
+    // Asked before the walk over the trace headers by a reader that wants the headers and
+    // not the samples: the walk then keeps every trace's header and extension blocks, one
+    // after the other in trace order, so they are read from the file once. Left empty when
+    // they would take more than kKeptHeadsLimit bytes (the reader then reads them again).
+    bool KeepHeads = false;
+    std::vector<std::uint8_t> KeptHeads;
+    static constexpr std::size_t kKeptHeadsLimit = std::size_t{16} << 20;
 
     // 0-based offset, head size and whole size of trace t (1-based).
     std::int64_t Start(std::int32_t t) const {

@@ -82,6 +82,8 @@ RecordScan ScanRecord(const std::string& path, const ScanOptions& options, LoadS
         return scan;
     }
     LoadedFile& file = scan.File;
+    // Without trace QC only the headers are wanted: the walk over them keeps them.
+    file.Traces.KeepHeads = !options.TraceQc;
     std::int64_t position = READFILE(in, file, file.Headers, sink, scan.Error);
     if (position < 0 ||
         !PlanTraces(in, file, file.Headers, position, sink, scan.Error, file.Traces)) {
@@ -105,6 +107,7 @@ RecordScan ScanRecord(const std::string& path, const ScanOptions& options, LoadS
         return scan;
     }
     scan.SampleBytesHeld = fetch.SampleBytesHeld();
+    file.Traces.KeptHeads = {};
     scan.Traces.reserve(static_cast<std::size_t>(file.TraceCount));
     for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
         const TRACEINFO& info = file.TraceInfo[static_cast<std::size_t>(t)];

@@ -206,8 +206,15 @@ void TraceFetch::Fetch(std::int32_t t, std::int64_t& position) {
     position = start + bytes + 1;
     Info(t).FileTrace = t;
     if (into_ == FetchInto::kNone) {
-        // The header and extension blocks alone; the walk has seen them in the file.
-        run_.resize(static_cast<std::size_t>(g_.Head(t)));
+        // The header and extension blocks alone; the walk has seen them in the file, and
+        // kept them when asked.
+        const auto head = static_cast<std::size_t>(g_.Head(t));
+        if (g_.KeepHeads && keptAt_ + head <= g_.KeptHeads.size()) {
+            file_.Layout().FetchTrace(*this, t, g_.KeptHeads.data() + keptAt_, 0);
+            keptAt_ += head;
+            return;
+        }
+        run_.resize(head);
         if (in_.ReadAt(start, run_.data(), run_.size()) != run_.size()) {
             if (shortTrace_ == 0) {
                 shortTrace_ = t;

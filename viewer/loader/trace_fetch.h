@@ -101,6 +101,7 @@ class TraceFetch {
     TraceStore column_;  // FetchInto::kColumn and kNone
     std::vector<TraceQcFigure> qc_;
     std::unique_ptr<StorePrefault> prefault_;
+    std::size_t keptAt_ = 0;  // the next trace's head among the walk's kept heads
     std::int32_t shortTrace_ = 0;
     ShortReadAt shortRead_;
 };

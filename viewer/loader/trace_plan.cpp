@@ -45,8 +45,12 @@ class TracePlan {
     }
     void UseBlock1SampleCount(std::int64_t first, std::int64_t available, std::int64_t head);
     // The head size (header and extension blocks) of the trace at `at`, or -1 when its
-    // header is not one of this record's; `why` then says what is wrong.
-    std::int64_t HeadAt(std::int64_t at, std::string& why) const;
+    // header is not one of this record's; `why` then says what is wrong. When the heads are
+    // kept, the whole head is read (in one read where it is as large as the last) into
+    // head_.
+    std::int64_t HeadAt(std::int64_t at, std::string& why);
+    // Appends head_ to the kept heads, or stops keeping them past the limit.
+    void KeepHead(std::int64_t head, TraceGeometry& g) const;
     bool Walk(std::int64_t first, TraceGeometry& g);
     void KeepKinds(std::int64_t kept);
 
@@ -56,6 +60,8 @@ class TracePlan {
     LoadSink& sink_;
     std::string& error_;
     std::uint8_t fileNumber_[2] = {};  // general header block 1's bytes 1-2
+    bool keep_ = false;                // the heads are kept (TraceGeometry::KeepHeads)
+    std::vector<std::uint8_t> head_;   // the last head read, when kept
 };
 
 // The general headers give the record length; the samples per trace are that length over
@@ -82,10 +88,20 @@ void TracePlan::UseBlock1SampleCount(std::int64_t first, std::int64_t available,
                     "; the file's size matches " + Num(stated) + ", which is used");
 }
 
-std::int64_t TracePlan::HeadAt(std::int64_t at, std::string& why) const {
+std::int64_t TracePlan::HeadAt(std::int64_t at, std::string& why) {
     if (!file_.Layout().TracesCarryExtensionBlocks()) return kTraceHeaderBytes;
-    std::uint8_t b[kTraceHeaderBytes];
-    if (in_.ReadAt(at, b, kTraceHeaderBytes) != kTraceHeaderBytes) return kTraceHeaderBytes;
+    std::uint8_t small[kTraceHeaderBytes];
+    const std::uint8_t* b = small;
+    if (keep_) {
+        // Most records' heads are all alike: the last one's size reads this one whole.
+        head_.resize(std::max<std::size_t>(head_.size(), kTraceHeaderBytes));
+        const std::size_t got = in_.ReadAt(at, head_.data(), head_.size());
+        if (got < kTraceHeaderBytes) return kTraceHeaderBytes;
+        head_.resize(got);
+        b = head_.data();
+    } else if (in_.ReadAt(at, small, kTraceHeaderBytes) != kTraceHeaderBytes) {
+        return kTraceHeaderBytes;
+    }
     // A trace header repeats the record's file number (bytes 1-2) and names one of its
     // channel sets (byte 4, two digits; FF: named in bytes 16-17): a header read at the
     // wrong place almost never does both. Raw bytes, as this runs once per trace.
@@ -100,7 +116,24 @@ std::int64_t TracePlan::HeadAt(std::int64_t at, std::string& why) const {
         why = "channel set " + HexAt(b, 4, 4) + " of " + Num(sets);
         return -1;
     }
-    return kTraceHeaderBytes + std::int64_t{kHeaderBlockBytes} * b[9];
+    const std::int64_t head = kTraceHeaderBytes + std::int64_t{kHeaderBlockBytes} * b[9];
+    if (keep_ && static_cast<std::int64_t>(head_.size()) != head) {
+        const std::size_t had = std::min(head_.size(), static_cast<std::size_t>(head));
+        head_.resize(static_cast<std::size_t>(head));
+        if (head > static_cast<std::int64_t>(had))  // a file cut here is caught by the walk
+            in_.ReadAt(at + static_cast<std::int64_t>(had), head_.data() + had, head - had);
+    }
+    return head;
+}
+
+void TracePlan::KeepHead(std::int64_t head, TraceGeometry& g) const {
+    if (!g.KeepHeads) return;
+    if (!keep_ || g.KeptHeads.size() + static_cast<std::size_t>(head) > g.kKeptHeadsLimit) {
+        g.KeepHeads = false;
+        g.KeptHeads = {};
+        return;
+    }
+    g.KeptHeads.insert(g.KeptHeads.end(), head_.begin(), head_.begin() + head);
 }
 
 // The traces follow the channel sets in descriptor order, so the first `kept` of them are
@@ -149,6 +182,7 @@ bool TracePlan::Walk(std::int64_t first, TraceGeometry& g) {
             g.TraceBytes = head + SampleBytes();
         }
         uniform = uniform && head == g.HeadBytes;
+        KeepHead(head, g);
         starts.push_back(at);
         heads.push_back(head);
         ++kept;
@@ -186,6 +220,9 @@ bool TracePlan::Run(std::int64_t position, TraceGeometry& g) {
     const std::int64_t first = position - 1;
     in_.ReadAt(0, fileNumber_, sizeof fileNumber_);
     g.FirstTraceOffset = first;
+    g.KeptHeads.clear();
+    // Heads that need no read to be found are read once by the reader anyway.
+    keep_ = g.KeepHeads && file_.Layout().TracesCarryExtensionBlocks();
     if (file_.Layout().TracesCarryExtensionBlocks()) {
         std::uint8_t header[kTraceHeaderBytes];
         if (in_.ReadAt(first, header, kTraceHeaderBytes) != kTraceHeaderBytes)

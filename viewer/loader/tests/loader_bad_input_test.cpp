@@ -304,6 +304,9 @@ TEST(LoaderBadInput, ChannelSetsWithDifferentExtensionCounts) {
         EXPECT_EQ(r.File.Trace(t)[99], float(t - 1 + 99));
         EXPECT_EQ(r.File.TraceInfo[t].PointNumber, t <= 5 ? t - 1 : t - 5);
     }
+    // The scan without samples takes each head as the walk read it, whatever its size.
+    RecordingSink scanSink;
+    EXPECT_TRUE(loader_test::LoadAndScan(segdwriter::ComposeRecord(plan), scanSink).Loaded);
 }
 
 }  // namespace
