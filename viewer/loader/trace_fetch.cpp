@@ -21,6 +21,7 @@
 #include "loader/loader.h"
 #include "loader/record_file.h"
 #include "loader/record_layout.h"
+#include "loader/run_reader.h"
 #include "loader/trace_qc.h"
 #include "recorders/sercel408_blocks.h"
 #include "segd/sample_convert.h"
@@ -127,10 +128,6 @@ bool TraceFetch::Allocate() {
     const std::int64_t traces = file_.TraceCount;
     const auto last = static_cast<std::int32_t>(traces);
     areaEnd_ = std::min(g_.Start(last) + g_.Bytes(last), in_.Size());
-    const std::int64_t area = areaEnd_ - g_.FirstTraceOffset;
-    std::int64_t largest = g_.TraceBytes;
-    for (std::int32_t t = 1; !g_.Starts.empty() && t <= last; ++t)
-        largest = std::max(largest, g_.Bytes(t));
     try {
         const std::size_t rows = file_.Rows();
         file_.TraceInfo.assign(static_cast<std::size_t>(traces) + 1, TRACEINFO{});
@@ -148,9 +145,11 @@ bool TraceFetch::Allocate() {
                 std::make_unique<StorePrefault>(file_.TraceData.data(), file_.TraceData.size());
             std::fill_n(file_.Trace(0), rows, 0.0f);  // column 0 is unused
         }
-        const std::int64_t runTraces = std::max<std::int64_t>(1, kRunBytes / largest);
-        run_.resize(static_cast<std::size_t>(std::min(runTraces * largest, area)));
+        runs_ = std::make_unique<RunReader>(in_, g_, last, areaEnd_, kRunBytes);
+        // The scan's second core is free to read ahead; the load's makes the store present.
+        if (!runs_->Start(into_ == FetchInto::kColumn)) throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
+        runs_.reset();
         file_.TraceData = {};
         file_.TraceInfo = {};
         column_ = {};
@@ -160,19 +159,8 @@ bool TraceFetch::Allocate() {
     return true;
 }
 
-// The `bytes` of the trace at `offset`: from the staging run, refilled with the next run of
-// whole traces when needed. `got` is short for a last trace cut by the file's end, or when
-// the file shrank since it was opened.
-const std::uint8_t* TraceFetch::Take(std::int64_t offset, std::int64_t bytes, std::int64_t& got) {
-    if (offset < runStart_ || offset + bytes > runStart_ + runLength_) {
-        const std::int64_t length =
-            std::min<std::int64_t>(static_cast<std::int64_t>(run_.size()), areaEnd_ - offset);
-        runStart_ = offset;
-        runLength_ = static_cast<std::int64_t>(in_.ReadAt(
-            offset, run_.data(), static_cast<std::size_t>(std::max<std::int64_t>(length, 0))));
-    }
-    got = std::min(bytes, runStart_ + runLength_ - offset);
-    return run_.data() + (offset - runStart_);
+std::size_t TraceFetch::SampleBytesHeld() const {
+    return (runs_ ? runs_->BytesHeld() : 0) + column_.capacity() * sizeof(float);
 }
 
 void TraceFetch::Convert(const std::uint8_t* src, std::size_t count, float* dst, bool normalise,
@@ -226,7 +214,7 @@ void TraceFetch::Fetch(std::int32_t t, std::int64_t& position) {
         return;
     }
     std::int64_t got = 0;
-    const std::uint8_t* p = Take(start, bytes, got);
+    const std::uint8_t* p = runs_->Trace(t, got);
     // The walk saw this much of the trace in the file; less now means the file shrank.
     const std::int64_t expected = std::min(bytes, in_.Size() - start);
     if (got < expected && shortTrace_ == 0) {

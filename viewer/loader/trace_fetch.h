@@ -15,6 +15,7 @@
 namespace varnel {
 
 class RecordFile;
+class RunReader;
 class StorePrefault;
 
 // Where the samples of a fetched trace go.
@@ -50,9 +51,7 @@ class TraceFetch {
     const TraceQcFigure& Qc(std::int32_t t) const { return qc_[static_cast<std::size_t>(t - 1)]; }
 
     // The bytes of samples held outside the trace store: the staging run and the column.
-    std::size_t SampleBytesHeld() const {
-        return run_.capacity() + column_.capacity() * sizeof(float);
-    }
+    std::size_t SampleBytesHeld() const;
 
     // The first trace whose bytes came back short (0: none), and where.
     struct ShortReadAt {
@@ -84,7 +83,6 @@ class TraceFetch {
                  float divisor) const;
 
   private:
-    const std::uint8_t* Take(std::int64_t offset, std::int64_t bytes, std::int64_t& got);
     // The peak, the mean removed when asked, and the QC figures of trace t's column.
     void Measure(std::int32_t t);
 
@@ -94,10 +92,9 @@ class TraceFetch {
     const LoadOptions& options_;
     const TraceGeometry& g_;
     const FetchInto into_;
-    std::int64_t areaEnd_ = 0;  // end of the trace area within the file (0-based)
-    std::vector<std::uint8_t> run_;
-    std::int64_t runStart_ = 0;
-    std::int64_t runLength_ = 0;
+    std::int64_t areaEnd_ = 0;       // end of the trace area within the file (0-based)
+    std::vector<std::uint8_t> run_;  // one trace's head, when only the heads are read
+    std::unique_ptr<RunReader> runs_;
     TraceStore column_;  // FetchInto::kColumn and kNone
     std::vector<TraceQcFigure> qc_;
     std::unique_ptr<StorePrefault> prefault_;

@@ -59,8 +59,8 @@ TEST(RecordScan, SpoiledTracesFoundAsTheLoadFindsThem) {
     }
 }
 
-// The scan holds the staging run and one trace whatever the record's size: the same bytes
-// for a record ten times as long.
+// The scan holds two staging runs (the one converted, the one read ahead) and one trace
+// whatever the record's size: the same bytes for a record ten times as long.
 TEST(RecordScan, HoldsOneTraceAtATime) {
     const auto held = [](int traces, int samples) {
         loader_test::TempRecord file(
@@ -73,8 +73,8 @@ TEST(RecordScan, HoldsOneTraceAtATime) {
     };
     const std::size_t few = held(200, 2001), many = held(2000, 2001);
     EXPECT_EQ(few, many);
-    // The run of whole traces (at most 1 MB) and one column.
-    EXPECT_LE(many, (std::size_t{1} << 20) + 2 * (2001 * 4 + 300));
+    // Two runs of whole traces (at most 1 MB each) and one column.
+    EXPECT_LE(many, 2 * (std::size_t{1} << 20) + 2 * (2001 * 4 + 300));
 }
 
 // The facts `varnel info` prints come with the scan, and a scan without QC reads no samples.
