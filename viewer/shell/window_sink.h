@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QString>
 #include <algorithm>
@@ -47,10 +48,15 @@ class MainWindow::Sink : public LoadSink, public MessageSink {
         progress_.setValue(0);
         progress_.show();
         Pump();
+        sinceShown_.start();
     }
     void ProgressStep(std::int32_t done) override {
+        // The bar repaints at once when its value changes, and a repaint costs as much as
+        // reading many traces: a few times a second is enough for the eye.
+        if (sinceShown_.isValid() && sinceShown_.elapsed() < kShowEveryMs) return;
         progress_.setValue(done);
         Pump();
+        sinceShown_.start();
     }
     void ProgressEnd() override { progress_.hide(); }
 
@@ -58,8 +64,11 @@ class MainWindow::Sink : public LoadSink, public MessageSink {
     // Lets the progress bar repaint; the user's input waits until the load has finished.
     static void Pump() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
+    static constexpr qint64 kShowEveryMs = 50;
+
     QWidget& owner_;
     Prompts& prompts_;
+    QElapsedTimer sinceShown_;
     QProgressBar& progress_;
     bool collecting_ = false;
     std::vector<std::string> collected_;
