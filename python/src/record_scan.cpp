@@ -6,11 +6,11 @@
 
 namespace varnel::python {
 
-ScannedRecord ScanRecordFile(const std::string& path) {
+ScannedRecord ScanRecordFile(const std::string& path, bool readAhead) {
     ScannedRecord out;
     CollectingSink sink;
     // Trace by trace: a few MB held whatever the record's size.
-    RecordScan scan = ScanRecord(path, {.TraceQc = true}, sink);
+    RecordScan scan = ScanRecord(path, {.TraceQc = true, .ReadAhead = readAhead}, sink);
     if (!scan.Scanned) {
         out.Error = "Cannot load file " + QuotedPath(path) + ": " + scan.Error;
         return out;
@@ -31,8 +31,8 @@ ScannedRecord ScanRecordFile(const std::string& path) {
     out.Warnings = f.Warnings;
     out.Traces.reserve(scan.Traces.size());
     for (const varnel::ScannedTrace& t : scan.Traces)
-        out.Traces.push_back({t.Trace, t.ChannelSet, t.Channel, t.Line, t.Point, t.Seismic,
-                              t.Rms, t.Peak, t.QcKind});
+        out.Traces.push_back({t.Trace, t.ChannelSet, t.Channel, t.Line, t.Point, t.Seismic, t.Rms,
+                              t.Peak, t.QcKind});
     return out;
 }
 

@@ -36,6 +36,7 @@ struct ScannedRecord {
 
 // Reads the record at `path` and classifies its traces as the viewer does. Never throws for
 // bad input. The record is read trace by trace, in bounded memory (loader/record_scan.h).
-ScannedRecord ScanRecordFile(const std::string& path);
+// `readAhead`: read the next traces on a helper thread meanwhile (ScanOptions::ReadAhead).
+ScannedRecord ScanRecordFile(const std::string& path, bool readAhead = true);
 
 }  // namespace varnel::python

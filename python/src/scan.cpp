@@ -28,11 +28,11 @@ py::object TextOrNone(const std::string& s) {
     return s.empty() ? py::object(py::none()) : py::object(py::str(s));
 }
 
-py::dict Scan(const std::string& path) {
+py::dict Scan(const std::string& path, bool readAhead) {
     ScannedRecord r;
     {
         py::gil_scoped_release unlocked;
-        r = ScanRecordFile(path);
+        r = ScanRecordFile(path, readAhead);
     }
     py::dict d;
     d["file"] = path;
@@ -69,9 +69,10 @@ py::dict Scan(const std::string& path) {
 }  // namespace
 
 void AddScan(py::module_& m) {
-    m.def("scan_record", &Scan, py::arg("path"),
+    m.def("scan_record", &Scan, py::arg("path"), py::arg("read_ahead") = true,
           "One record's survey QC: facts and trace columns; 'loaded' False with 'error' when "
-          "the record cannot be read.");
+          "the record cannot be read. read_ahead: read the next traces on a second thread "
+          "meanwhile.");
 }
 
 }  // namespace varnel::python

@@ -20,7 +20,9 @@ def scan_one(path, size, mtime_ns):
     """Runs on a worker: one record's QC as plain values, the database rows of the record
     (traces as tuples) or its failure reason. Never raises for a bad record."""
     from . import _varnel  # the worker's own import of the extension
-    r = _varnel.scan_record(path)
+    # One core a task: the records run side by side on the workers, so a second thread of
+    # the task's own would only take a core from another record.
+    r = _varnel.scan_record(path, read_ahead=False)
     out = {"path": path, "size": size, "mtime_ns": mtime_ns, "error": r["error"]}
     if not r["loaded"]:
         return out

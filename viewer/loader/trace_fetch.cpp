@@ -119,8 +119,15 @@ class StorePrefault {
 };
 
 TraceFetch::TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
-                       const LoadOptions& options, const TraceGeometry& geometry, FetchInto into)
-    : in_(in), file_(file), h_(headers), options_(options), g_(geometry), into_(into) {}
+                       const LoadOptions& options, const TraceGeometry& geometry, FetchInto into,
+                       bool readAhead)
+    : in_(in),
+      file_(file),
+      h_(headers),
+      options_(options),
+      g_(geometry),
+      into_(into),
+      readAhead_(readAhead) {}
 
 TraceFetch::~TraceFetch() = default;
 
@@ -146,8 +153,7 @@ bool TraceFetch::Allocate() {
             std::fill_n(file_.Trace(0), rows, 0.0f);  // column 0 is unused
         }
         runs_ = std::make_unique<RunReader>(in_, g_, last, areaEnd_, kRunBytes);
-        // The scan's second core is free to read ahead; the load's makes the store present.
-        if (!runs_->Start(into_ == FetchInto::kColumn)) throw std::bad_alloc();
+        if (!runs_->Start(readAhead_)) throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
         runs_.reset();
         file_.TraceData = {};

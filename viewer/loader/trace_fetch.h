@@ -35,7 +35,7 @@ class TraceFetch {
   public:
     TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
                const LoadOptions& options, const TraceGeometry& geometry,
-               FetchInto into = FetchInto::kStore);
+               FetchInto into = FetchInto::kStore, bool readAhead = false);
     ~TraceFetch();
 
     // Sizes the trace store (or the one column) and the staging run; false when memory
@@ -92,6 +92,7 @@ class TraceFetch {
     const LoadOptions& options_;
     const TraceGeometry& g_;
     const FetchInto into_;
+    const bool readAhead_;
     std::int64_t areaEnd_ = 0;       // end of the trace area within the file (0-based)
     std::vector<std::uint8_t> run_;  // one trace's head, when only the heads are read
     std::unique_ptr<RunReader> runs_;
