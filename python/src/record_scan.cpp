@@ -6,11 +6,11 @@
 
 namespace varnel::python {
 
-ScannedRecord ScanRecordFile(const std::string& path, bool readAhead) {
+ScannedRecord ScanRecordFile(const std::string& path, int threads) {
     ScannedRecord out;
     CollectingSink sink;
     // Trace by trace: a few MB held whatever the record's size.
-    RecordScan scan = ScanRecord(path, {.TraceQc = true, .ReadAhead = readAhead}, sink);
+    RecordScan scan = ScanRecord(path, {.TraceQc = true, .TwoThreads = threads >= 2}, sink);
     if (!scan.Scanned) {
         out.Error = "Cannot load file " + QuotedPath(path) + ": " + scan.Error;
         return out;

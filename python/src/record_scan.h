@@ -36,7 +36,8 @@ struct ScannedRecord {
 
 // Reads the record at `path` and classifies its traces as the viewer does. Never throws for
 // bad input. The record is read trace by trace, in bounded memory (loader/record_scan.h).
-// `readAhead`: read the next traces on a helper thread meanwhile (ScanOptions::ReadAhead).
-ScannedRecord ScanRecordFile(const std::string& path, bool readAhead = true);
+// `threads`: 2 reads a large record's halves side by side (ScanOptions::TwoThreads), 1 on
+// the calling thread alone.
+ScannedRecord ScanRecordFile(const std::string& path, int threads = 2);
 
 }  // namespace varnel::python

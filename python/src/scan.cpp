@@ -28,11 +28,11 @@ py::object TextOrNone(const std::string& s) {
     return s.empty() ? py::object(py::none()) : py::object(py::str(s));
 }
 
-py::dict Scan(const std::string& path, bool readAhead) {
+py::dict Scan(const std::string& path, int threads) {
     ScannedRecord r;
     {
         py::gil_scoped_release unlocked;
-        r = ScanRecordFile(path, readAhead);
+        r = ScanRecordFile(path, threads);
     }
     py::dict d;
     d["file"] = path;
@@ -69,10 +69,10 @@ py::dict Scan(const std::string& path, bool readAhead) {
 }  // namespace
 
 void AddScan(py::module_& m) {
-    m.def("scan_record", &Scan, py::arg("path"), py::arg("read_ahead") = true,
+    m.def("scan_record", &Scan, py::arg("path"), py::arg("threads") = 2,
           "One record's survey QC: facts and trace columns; 'loaded' False with 'error' when "
-          "the record cannot be read. read_ahead: read the next traces on a second thread "
-          "meanwhile.");
+          "the record cannot be read. threads=2 reads a large record's two halves side by side, "
+          "threads=1 on the calling thread alone.");
 }
 
 }  // namespace varnel::python

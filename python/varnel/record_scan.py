@@ -17,15 +17,17 @@ SCAN_DTYPE = np.dtype([
 ])
 
 
-def scan_record(path):
+def scan_record(path, threads=2):
     """Reads the record at `path` once and returns a dict of its facts: file, file_number,
     time (ISO 8601 or None), source_line, source_point (as the header shows them, or None),
     trace_count, seis_trace_count, aux_trace_count, samples_per_trace, sample_interval_ms,
     record_length_ms, format_code, warnings (the loader's), and traces: a structured array
     (SCAN_DTYPE) with each trace's place, receiver, kind, RMS, peak and QC class as the
     viewer marks it. Raises LoadError with the reason `varnel` prints for a file it cannot
-    read. The GIL is released while the file is read."""
-    r = _varnel.scan_record(str(path))
+    read. The GIL is released while the file is read; with threads=2 (the default) a large
+    record's two halves are read side by side, with threads=1 on the calling thread alone
+    (as a survey scan's workers do: their records already keep every core busy)."""
+    r = _varnel.scan_record(str(path), threads=threads)
     if not r["loaded"]:
         raise _varnel.LoadError(r["error"])
     c = r.pop("trace_columns")

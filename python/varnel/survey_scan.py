@@ -22,7 +22,7 @@ def scan_one(path, size, mtime_ns):
     from . import _varnel  # the worker's own import of the extension
     # One core a task: the records run side by side on the workers, so a second thread of
     # the task's own would only take a core from another record.
-    r = _varnel.scan_record(path, read_ahead=False)
+    r = _varnel.scan_record(path, threads=1)
     out = {"path": path, "size": size, "mtime_ns": mtime_ns, "error": r["error"]}
     if not r["loaded"]:
         return out

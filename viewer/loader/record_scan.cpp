@@ -93,7 +93,7 @@ RecordScan ScanRecord(const std::string& path, const ScanOptions& options, LoadS
     const LoadOptions loadOptions{.RemoveMean = false, .TraceQc = options.TraceQc};
     if (file.Layout().ReadsOwnTraces()) return ScanOwnTraces(in, path, options, sink, scan);
     TraceFetch fetch(in, file, file.Headers, loadOptions, file.Traces,
-                     options.TraceQc ? FetchInto::kColumn : FetchInto::kNone, options.ReadAhead);
+                     options.TraceQc ? FetchInto::kColumn : FetchInto::kNone, options.TwoThreads);
     if (!fetch.Allocate()) {
         Reject(sink, scan.Error,
                "Not enough memory for one trace of " + std::to_string(file.SamplesPerTrace) +

@@ -30,10 +30,10 @@ struct ScanOptions {
     // Read the samples for each trace's RMS, peak and QC kind; when false only the trace
     // headers are read (the figures stay 0 and every trace good).
     bool TraceQc = true;
-    // Read the next run of traces on a helper thread while this one is measured. Off where
-    // the cores are busy anyway, as on the workers of a survey scan, each scanning records
-    // of its own.
-    bool ReadAhead = true;
+    // Read the two halves of a large record side by side, the second on a thread of its
+    // own. Off where the cores are busy anyway, as on the workers of a survey scan, each
+    // scanning records of its own.
+    bool TwoThreads = true;
 };
 
 // One trace as the scan found it, in file order.

@@ -12,6 +12,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,8 @@ namespace {
 
 constexpr std::int64_t kRunBytes = std::int64_t{1} << 20;  // one staging read
 constexpr std::int32_t kProgressEvery = 10;
+// A trace area smaller than this is read as one lane: a second would save little.
+constexpr std::int64_t kTwoLanesFrom = std::int64_t{8} << 20;
 // How far ahead of the conversion the store's pages are made present, in bytes.
 constexpr std::size_t kPrefaultChunk = std::size_t{4} << 20;
 constexpr std::size_t kPage = 4096;
@@ -120,14 +123,14 @@ class StorePrefault {
 
 TraceFetch::TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
                        const LoadOptions& options, const TraceGeometry& geometry, FetchInto into,
-                       bool readAhead)
+                       bool twoLanes)
     : in_(in),
       file_(file),
       h_(headers),
       options_(options),
       g_(geometry),
       into_(into),
-      readAhead_(readAhead) {}
+      twoLanes_(twoLanes) {}
 
 TraceFetch::~TraceFetch() = default;
 
@@ -141,32 +144,68 @@ bool TraceFetch::Allocate() {
         if (options_.TraceQc && into_ != FetchInto::kNone)
             qc_.assign(static_cast<std::size_t>(traces), TraceQcFigure{});
         if (into_ == FetchInto::kNone) {
-            column_.assign(1, 0.0f);  // only the trace headers are read
+            lane_[0].Column.assign(1, 0.0f);  // only the trace headers are read
             return true;
         }
-        if (into_ == FetchInto::kColumn) {
-            column_.resize(rows);
-        } else {
+        if (into_ == FetchInto::kStore) {
             SizeTraceStore(file_.TraceData, rows * (static_cast<std::size_t>(traces) + 1));
             prefault_ =
                 std::make_unique<StorePrefault>(file_.TraceData.data(), file_.TraceData.size());
             std::fill_n(file_.Trace(0), rows, 0.0f);  // column 0 is unused
+        } else if (const std::int32_t split = SplitPoint(); split > 0) {
+            lanes_ = 2;
+            lane_[1].First = split;
         }
-        runs_ = std::make_unique<RunReader>(in_, g_, last, areaEnd_, kRunBytes);
-        if (!runs_->Start(readAhead_)) throw std::bad_alloc();
+        for (std::size_t k = 0; k < lanes_; ++k) {
+            Lane& lane = lane_[k];
+            const std::int32_t end = k + 1 < lanes_ ? lane_[k + 1].First - 1 : last;
+            const std::int64_t laneEnd = std::min(g_.Start(end) + g_.Bytes(end), areaEnd_);
+            lane.Runs = std::make_unique<RunReader>(in_, g_, lane.First, end, laneEnd, kRunBytes);
+            if (!lane.Runs->Allocate()) throw std::bad_alloc();
+            if (into_ == FetchInto::kColumn) lane.Column.resize(rows);
+        }
     } catch (const std::bad_alloc&) {
-        runs_.reset();
         file_.TraceData = {};
         file_.TraceInfo = {};
-        column_ = {};
+        for (Lane& lane : lane_) lane = {};
+        lanes_ = 1;
         qc_ = {};
         return false;
     }
     return true;
 }
 
+std::int32_t TraceFetch::SplitPoint() const {
+    const std::int64_t area = areaEnd_ - g_.FirstTraceOffset;
+    if (!twoLanes_ || file_.TraceCount < 2 || area < kTwoLanesFrom) return 0;
+    const std::int64_t middle = g_.FirstTraceOffset + area / 2;
+    std::int32_t t = 2;
+    if (g_.Starts.empty())
+        t = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            (middle - g_.FirstTraceOffset) / std::max<std::int64_t>(g_.TraceBytes, 1) + 1, 2,
+            file_.TraceCount));
+    else
+        while (t < file_.TraceCount && g_.Start(t) < middle) ++t;
+    return t;
+}
+
 std::size_t TraceFetch::SampleBytesHeld() const {
-    return (runs_ ? runs_->BytesHeld() : 0) + column_.capacity() * sizeof(float);
+    std::size_t held = 0;
+    for (const Lane& lane : lane_)
+        held += (lane.Runs ? lane.Runs->BytesHeld() : 0) + lane.Column.capacity() * sizeof(float);
+    return held;
+}
+
+TraceFetch::ShortReadAt TraceFetch::ShortRead() const {
+    for (const Lane& lane : lane_)
+        if (lane.ShortTrace > 0) return lane.ShortRead;
+    return {};
+}
+
+std::int32_t TraceFetch::ShortTrace() const {
+    for (const Lane& lane : lane_)
+        if (lane.ShortTrace > 0) return lane.ShortTrace;
+    return 0;
 }
 
 void TraceFetch::Convert(const std::uint8_t* src, std::size_t count, float* dst, bool normalise,
@@ -210,22 +249,23 @@ void TraceFetch::Fetch(std::int32_t t, std::int64_t& position) {
         }
         run_.resize(head);
         if (in_.ReadAt(start, run_.data(), run_.size()) != run_.size()) {
-            if (shortTrace_ == 0) {
-                shortTrace_ = t;
-                shortRead_ = {start, g_.Head(t)};
+            if (lane_[0].ShortTrace == 0) {
+                lane_[0].ShortTrace = t;
+                lane_[0].ShortRead = {start, g_.Head(t)};
             }
             return;
         }
         file_.Layout().FetchTrace(*this, t, run_.data(), 0);
         return;
     }
+    Lane& lane = LaneOf(t);
     std::int64_t got = 0;
-    const std::uint8_t* p = runs_->Trace(t, got);
+    const std::uint8_t* p = lane.Runs->Trace(t, got);
     // The walk saw this much of the trace in the file; less now means the file shrank.
     const std::int64_t expected = std::min(bytes, in_.Size() - start);
-    if (got < expected && shortTrace_ == 0) {
-        shortTrace_ = t;
-        shortRead_ = {start + got, expected - got};
+    if (got < expected && lane.ShortTrace == 0) {
+        lane.ShortTrace = t;
+        lane.ShortRead = {start + got, expected - got};
     }
     const std::size_t rows = file_.Rows();
     float* column = Column(t);
@@ -278,9 +318,38 @@ void TraceFetch::FinishTraceQc() {
 bool FetchTraces(TraceFetch& fetch, std::int64_t& position, LoadSink& sink, std::string& error) {
     LoadedFile& file = fetch.File();
     sink.ProgressStart(file.TraceCount);
-    for (std::int32_t t = 1; t <= file.TraceCount; ++t) {
+    // The second lane's traces on a thread of their own; without one, after the first's.
+    const std::int32_t split = fetch.SecondLaneFirst();
+    std::atomic<std::int32_t> secondDone{0};
+    std::int64_t secondPosition = position;
+    std::exception_ptr secondFailed;
+    std::thread second;
+    if (split > 0) {
+        try {
+            second = std::thread([&] {
+                try {
+                    for (std::int32_t t = split; t <= file.TraceCount; ++t) {
+                        fetch.Fetch(t, secondPosition);
+                        secondDone.store(t - split + 1, std::memory_order_relaxed);
+                    }
+                } catch (...) {
+                    secondFailed = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread: the traces are read one lane after the other.
+        }
+    }
+    const std::int32_t firstLast = second.joinable() ? split - 1 : file.TraceCount;
+    for (std::int32_t t = 1; t <= firstLast; ++t) {
         fetch.Fetch(t, position);
-        if (t % kProgressEvery == 0) sink.ProgressStep(t);
+        if (t % kProgressEvery == 0)
+            sink.ProgressStep(t + secondDone.load(std::memory_order_relaxed));
+    }
+    if (second.joinable()) {
+        second.join();
+        if (secondFailed) std::rethrow_exception(secondFailed);
+        position = secondPosition;
     }
     if (fetch.ShortTrace() > 0) {
         // Samples that were never read must not be shown as zeros.

@@ -31,18 +31,24 @@ enum class FetchInto {
 // reads, no second copy of the samples. While a trace is in the cache after its conversion,
 // one more pass finds its peak and its trace QC figures. A read that comes back shorter
 // than the walk found the file is remembered: the file shrank while it was read.
+// Into one column, a large record can be read as two halves side by side (lanes), each
+// with its own staging run and column, the second on a thread of its own: the traces are
+// measured independently, so nothing is shared but the index entries, each written by one.
 class TraceFetch {
   public:
     TraceFetch(RecordFile& in, LoadedFile& file, const RecordHeaders& headers,
                const LoadOptions& options, const TraceGeometry& geometry,
-               FetchInto into = FetchInto::kStore, bool readAhead = false);
+               FetchInto into = FetchInto::kStore, bool twoLanes = false);
     ~TraceFetch();
 
     // Sizes the trace store (or the one column) and the staging run; false when memory
     // cannot be had.
     bool Allocate();
-    // GETNEXTTRACE: trace t from the 1-based position, which moves past the trace.
+    // GETNEXTTRACE: trace t from the 1-based position, which moves past the trace. Each
+    // lane's traces in order; the two lanes may run at once.
     void Fetch(std::int32_t t, std::int64_t& position);
+    // The first trace of the second lane, 0 when the record is read as one.
+    std::int32_t SecondLaneFirst() const { return lanes_ > 1 ? lane_[1].First : 0; }
     // After the last trace: noisy and weak against the record's median RMS (trace_qc.h),
     // into each trace's QcKind.
     void FinishTraceQc();
@@ -58,8 +64,8 @@ class TraceFetch {
         std::int64_t At = 0;
         std::int64_t Missing = 0;
     };
-    std::int32_t ShortTrace() const { return shortTrace_; }
-    ShortReadAt ShortRead() const { return shortRead_; }
+    std::int32_t ShortTrace() const;
+    ShortReadAt ShortRead() const;
 
     // ---- For a layout's FetchTrace -------------------------------------------------------
     LoadedFile& File() { return file_; }
@@ -69,7 +75,7 @@ class TraceFetch {
     // with FetchInto::kNone, no samples are given and the column holds one float).
     TRACEINFO& Info(std::int32_t t) { return file_.TraceInfo[static_cast<std::size_t>(t)]; }
     float* Column(std::int32_t t) {
-        return into_ == FetchInto::kStore ? file_.Trace(t) : column_.data();
+        return into_ == FetchInto::kStore ? file_.Trace(t) : LaneOf(t).Column.data();
     }
     // Trace t's header and extension blocks in bytes, and its count of extension blocks:
     // its own header's, which may differ from the first trace's.
@@ -83,6 +89,19 @@ class TraceFetch {
                  float divisor) const;
 
   private:
+    struct Lane {
+        std::int32_t First = 1;  // its traces: First .. the next lane's First - 1
+        std::unique_ptr<RunReader> Runs;
+        TraceStore Column;  // FetchInto::kColumn and kNone
+        std::int32_t ShortTrace = 0;
+        ShortReadAt ShortRead;
+    };
+    Lane& LaneOf(std::int32_t t) {
+        return lanes_ > 1 && t >= lane_[1].First ? lane_[1] : lane_[0];
+    }
+    // Where the second lane starts: the first trace in the second half of the trace area,
+    // or 0 when the record is too small to gain from two.
+    std::int32_t SplitPoint() const;
     // The peak, the mean removed when asked, and the QC figures of trace t's column.
     void Measure(std::int32_t t);
 
@@ -92,16 +111,14 @@ class TraceFetch {
     const LoadOptions& options_;
     const TraceGeometry& g_;
     const FetchInto into_;
-    const bool readAhead_;
+    const bool twoLanes_;
     std::int64_t areaEnd_ = 0;       // end of the trace area within the file (0-based)
     std::vector<std::uint8_t> run_;  // one trace's head, when only the heads are read
-    std::unique_ptr<RunReader> runs_;
-    TraceStore column_;  // FetchInto::kColumn and kNone
+    Lane lane_[2];
+    std::size_t lanes_ = 1;  // in use
     std::vector<TraceQcFigure> qc_;
     std::unique_ptr<StorePrefault> prefault_;
     std::size_t keptAt_ = 0;  // the next trace's head among the walk's kept heads
-    std::int32_t shortTrace_ = 0;
-    ShortReadAt shortRead_;
 };
 
 // Fetches traces 1 .. TraceCount, with progress, then finishes trace QC. False, with the

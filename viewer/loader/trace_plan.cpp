@@ -133,6 +133,10 @@ void TracePlan::KeepHead(std::int64_t head, TraceGeometry& g) const {
         g.KeptHeads = {};
         return;
     }
+    if (g.KeptHeads.empty())  // room for all of them, as most records' heads are alike
+        g.KeptHeads.reserve(std::min(g.kKeptHeadsLimit,
+                                     static_cast<std::size_t>(head) *
+                                         static_cast<std::size_t>(std::max(file_.TraceCount, 1))));
     g.KeptHeads.insert(g.KeptHeads.end(), head_.begin(), head_.begin() + head);
 }
 

@@ -59,22 +59,42 @@ TEST(RecordScan, SpoiledTracesFoundAsTheLoadFindsThem) {
     }
 }
 
-// The scan holds two staging runs (the one converted, the one read ahead) and one trace
-// whatever the record's size: the same bytes for a record ten times as long.
+// A record large enough to be read as two halves side by side, with traces of both kinds
+// of head (the auxiliary set with more extension blocks): the same traces, figures and QC
+// kinds as the load (LoadAndScan compares them), the spoiled traces in both halves.
+TEST(RecordScan, TwoHalvesFindWhatTheLoadFinds) {
+    segdwriter::ShotOptions o;
+    o.seismicTraces = 600;
+    o.samples = 4001;
+    o.badTraces = true;
+    segdwriter::RecordPlan plan = segdwriter::SyntheticShotPlan(o);
+    plan.channelSets[0].extensionBlocks += 2;
+    RecordingSink sink;
+    const LoadResult r = LoadAndScan(segdwriter::ComposeRecord(plan), sink);
+    ASSERT_TRUE(r.Loaded) << r.Error;
+    const auto counts = TraceQcCounts(r.File);
+    EXPECT_EQ(counts[kQcNonFinite], 1);
+    EXPECT_GE(counts[kQcClipped], 1);
+}
+
+// The scan holds a staging run and one trace for each of its two halves (read side by side)
+// whatever the record's size: the same bytes for a record twice as long.
 TEST(RecordScan, HoldsOneTraceAtATime) {
-    const auto held = [](int traces, int samples) {
+    const auto held = [](int traces, int samples, bool twoThreads) {
         loader_test::TempRecord file(
             segdwriter::ComposeRecord(segdwriter::SercelPlan(traces, samples, 1)));
         CollectingSink sink;
-        const RecordScan scan = ScanRecord(file.path(), {}, sink);
+        const RecordScan scan = ScanRecord(file.path(), {.TwoThreads = twoThreads}, sink);
         EXPECT_TRUE(scan.Scanned) << scan.Error;
         EXPECT_EQ(scan.Traces.size(), static_cast<std::size_t>(traces + 1));
         return scan.SampleBytesHeld;
     };
-    const std::size_t few = held(200, 2001), many = held(2000, 2001);
+    const std::size_t run = std::size_t{1} << 20, column = 2001 * 4 + 300;
+    const std::size_t few = held(1200, 2001, true), many = held(2400, 2001, true);
     EXPECT_EQ(few, many);
-    // Two runs of whole traces (at most 1 MB each) and one column.
-    EXPECT_LE(many, 2 * (std::size_t{1} << 20) + 2 * (2001 * 4 + 300));
+    EXPECT_LE(many, 2 * (run + column));
+    // On one thread: one run and one column.
+    EXPECT_LE(held(2400, 2001, false), run + column);
 }
 
 // The facts `varnel info` prints come with the scan, and a scan without QC reads no samples.
