@@ -149,8 +149,9 @@ int main(int argc, char** argv) {
     Timing catT{"cat > /dev/null", {}, {}, -1, nullptr}, load{"LoadRecord", {}, {}, -1, nullptr},
         loadNoQc{"LoadRecord, no QC", {}, {}, -1, nullptr},
         scanQc{"ScanRecord (info)", {}, {}, -1, nullptr},
+        scanOne{"ScanRecord, one thread", {}, {}, -1, nullptr},
         scanHeads{"ScanRecord, no QC (info --no-qc)", {}, {}, -1, nullptr};
-    for (Timing* t : {&catT, &load, &loadNoQc, &scanQc, &scanHeads})
+    for (Timing* t : {&catT, &load, &loadNoQc, &scanQc, &scanOne, &scanHeads})
         if (cold) t->dropFirst = &path;
     bool failed = false;
     const auto loadWith = [&](bool qc) {
@@ -158,9 +159,10 @@ int main(int argc, char** argv) {
         const varnel::LoadResult r = varnel::LoadRecord(path, {.TraceQc = qc}, sink);
         failed = failed || !r.Loaded;
     };
-    const auto scanWith = [&](bool qc) {
+    const auto scanWith = [&](bool qc, bool twoThreads = true) {
         varnel::LoadSink sink;
-        const varnel::RecordScan r = varnel::ScanRecord(path, {.TraceQc = qc}, sink);
+        const varnel::RecordScan r =
+            varnel::ScanRecord(path, {.TraceQc = qc, .TwoThreads = twoThreads}, sink);
         failed = failed || !r.Scanned;
     };
     // Interleaved, so that every contender meets the machine's load alike.
@@ -169,6 +171,7 @@ int main(int argc, char** argv) {
         load.Measure([&] { loadWith(true); });
         loadNoQc.Measure([&] { loadWith(false); });
         scanQc.Measure([&] { scanWith(true); });
+        scanOne.Measure([&] { scanWith(true, false); });
         scanHeads.Measure([&] { scanWith(false); });
     }
     if (failed) {
@@ -181,7 +184,7 @@ int main(int argc, char** argv) {
                 cold ? "cold: from the disk" : "warm: from the page cache");
     std::printf("%-34s %8s %8s %9s %9s %11s\n", "", "wall s", "cpu s", "wall/cat", "cpu/cat",
                 "peak MB");
-    for (const Timing* t : {&catT, &load, &loadNoQc, &scanQc, &scanHeads}) {
+    for (const Timing* t : {&catT, &load, &loadNoQc, &scanQc, &scanOne, &scanHeads}) {
         std::printf("%-34s %8.3f %8.3f %9.2f %9.2f", t->name, t->Wall(), t->Cpu(),
                     t->Wall() / catT.Wall(), t->Cpu() / catT.Cpu());
         if (t->peakMb >= 0)
