@@ -1,54 +1,56 @@
-// The varnel program: its subcommands come from one table; with no subcommand it shows
-// its usage.
-#include <CLI/CLI.hpp>
-#include <iostream>
+// The varnel program. The command-line subcommands (line_commands.h) run here, in a program
+// that loads no window system: a script that reads the facts of thousands of records starts
+// each in a fraction of the time. Everything else (the viewer, `render`, the analysis
+// pictures, --help over all subcommands) is the window program's, started in this
+// program's place with the same arguments.
+#include <unistd.h>
 
-#include "cli/cli.h"
-#include "shell/analysis_commands.h"
-#include "shell/render_command.h"
-#include "shell/viewer_start.h"
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/line_commands.h"
 
 namespace {
 
-// Every subcommand, one line each: a function that adds the subcommand (options and
-// callback) to the application. A subcommand from another library adds its line here and
-// its library to varnel_app in viewer/app/CMakeLists.txt.
-using AddCommand = CLI::App* (*)(CLI::App& app);
-// clang-format off
-const AddCommand kCommands[] = {
-    varnel::cli::AddInfoCommand,
-    varnel::cli::AddHeadersCommand,
-    varnel::cli::AddSamplesCommand,
-    varnel::cli::AddConvertCommand,
-    varnel::AddRenderCommand,
-    varnel::AddSpectrumCommand,
-    varnel::AddPlotHeaderCommand,
-};
-// clang-format on
+// The window program beside this one (in the build tree and in the installed bin folder).
+std::string WindowProgram() {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "varnel-window";
+    std::string path(self, static_cast<std::size_t>(n));
+    return path.substr(0, path.rfind('/') + 1) + "varnel-window";
+}
 
-// What the program does when no subcommand is given: the viewer (`varnel [FILE]`).
-int (*const kWithoutCommand)(CLI::App& app, int argc, char** argv) = varnel::StartViewer;
-
-// Parse errors on one line, naming the program.
-std::string OneLineFailure(const CLI::App*, const CLI::Error& e) {
-    return std::string("varnel: ") + e.what() + " (see --help)\n";
+// Whether `arg` names one of the program's own subcommands.
+bool OwnSubcommand(CLI::App& app, const char* arg) {
+    const auto named = app.get_subcommands([arg](CLI::App* sub) { return sub->check_name(arg); });
+    return !named.empty();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Varnel: a viewer for seismic field records in the SEG-D format", "varnel"};
-    app.require_subcommand(0, 1);
+    using namespace varnel::app;
+    CLI::App app{kDescription, kProgram};
+    app.require_subcommand(1, 1);
     app.failure_message(OneLineFailure);
-    for (AddCommand add : kCommands) add(app);
-    varnel::AddViewerArgument(app);
+    for (AddCommand add : kLineCommands) add(app);
+    if (argc < 2 || !OwnSubcommand(app, argv[1])) {
+        const std::string window = WindowProgram();
+        ::execv(window.c_str(), argv);
+        std::fprintf(stderr, "%s: cannot start the window program %s: %s\n", kProgram,
+                     window.c_str(), std::strerror(errno));
+        return 1;
+    }
     try {
         app.parse(argc, argv);
         // A subcommand's results are only given when all of them reached standard output.
-        if (!app.get_subcommands().empty()) varnel::cli::FinishOutput();
+        varnel::cli::FinishOutput();
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    if (app.get_subcommands().empty()) return kWithoutCommand(app, argc, argv);
     return 0;
 }
