@@ -44,6 +44,17 @@ struct FillStyle {
     RectF Rect;
 };
 
+// What one pixel row of a trace covers: world inches from the origin's x, Left < Right
+// (nothing in the row otherwise). The cover grows evenly from none at Left to whole at
+// Left + LeftFade, and falls likewise over RightFade to Right (fades that do not overlap);
+// a pixel an end falls in is covered by its share of that.
+struct RowSpan {
+    float Left = 0;
+    float Right = 0;
+    float LeftFade = 0;
+    float RightFade = 0;
+};
+
 // Horizontal placement of a text in its layout rectangle. The text's top sits on the
 // rectangle's top; it is never wrapped or clipped.
 enum class TextAlign { Near, Centre, Far };
@@ -85,6 +96,16 @@ class Canvas {
     // Sets the pixels of `rect` to `pixels` (rect's width times its height, row by row,
     // opaque), clipped to the surface: an image of cells, drawn without antialiasing.
     virtual void DrawPixels(const PixelRect& rect, std::span<const Argb> pixels) = 0;
+    // Whether the surface is a raster that fills row spans (below): a dense trace is then
+    // drawn as one span a pixel row, at a cost that does not grow with its samples. Other
+    // surfaces (vector files, where a print keeps the path through every sample) draw
+    // curves, and FillRowSpans does nothing there.
+    virtual bool FillsRowSpans() const { return false; }
+    // Fills spans[k] across the whole height of device pixel row firstRow + k, its ends
+    // antialiased by the share of the pixel they cover; later spans paint over earlier
+    // ones as curves do. A gradient is placed as FillCurve places it.
+    virtual void FillRowSpans(std::int64_t /*firstRow*/, std::span<const RowSpan> /*spans*/,
+                              const FillStyle& /*fill*/) {}
     // Makes what was drawn visible (a repaint request on screen; nothing for an image).
     virtual void Refresh() {}
 };

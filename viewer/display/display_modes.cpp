@@ -3,16 +3,19 @@
 #include <algorithm>
 
 #include "display/page_state.h"
+#include "display/row_spans.h"
 
 namespace varnel {
 
 namespace {
 
+// How much of a pixel a dense trace's one-pixel line covers where it passes, as the
+// antialiased curve through its many short segments draws it: never quite solid.
+constexpr float kDenseLineCover = 0.63f;
+
 // Fills the curve through the excursions held within [low, high]: with the page's gradient
 // across `gradientFrom` .. `gradientTo` when it is on, else with the fill brush.
 void Fill(TracePicture& t, float low, float high, float gradientFrom, float gradientTo) {
-    const std::size_t last = t.Points.size() - 1;
-    for (std::size_t i = 1; i < last; ++i) t.Points[i].X = std::clamp(t.Excursions[i], low, high);
     FillStyle fill;
     if (t.Page.GradientOn == 1) {
         fill.Gradient = true;
@@ -22,11 +25,27 @@ void Fill(TracePicture& t, float low, float high, float gradientFrom, float grad
     } else {
         fill.Colour = t.Page.FillBrush;
     }
+    if (t.Rows) {
+        RowSpans(*t.Rows, low, high, SpanKind::FromAxis, 0.0f, *t.Spans);
+        t.Surface.FillRowSpans(t.Rows->FirstRow, *t.Spans, fill);
+        return;
+    }
+    const std::size_t last = t.Points.size() - 1;
+    for (std::size_t i = 1; i < last; ++i) t.Points[i].X = std::clamp(t.Excursions[i], low, high);
     t.Surface.FillCurve(t.Points, fill);
 }
 
-// The whole wiggle, clipped symmetrically, in the trace pen.
+// The whole wiggle, clipped symmetrically, in the trace pen (one pixel wide).
 void Outline(TracePicture& t) {
+    if (t.Rows) {
+        const float halfPen = 0.5f / t.Surface.ResolutionX();
+        RowSpans(*t.Rows, -t.Clip, t.Clip, SpanKind::Stroke, halfPen, *t.Spans);
+        FillStyle pen;
+        const auto alpha = static_cast<Argb>((t.Page.TracePen >> 24) * kDenseLineCover + 0.5f);
+        pen.Colour = (t.Page.TracePen & 0xFFFFFFu) | alpha << 24;
+        t.Surface.FillRowSpans(t.Rows->FirstRow, *t.Spans, pen);
+        return;
+    }
     const std::size_t last = t.Points.size() - 1;
     for (std::size_t i = 1; i < last; ++i)
         t.Points[i].X = std::clamp(t.Excursions[i], -t.Clip, t.Clip);

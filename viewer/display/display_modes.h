@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "display/canvas.h"
 #include "display/display_settings.h"
@@ -17,6 +18,7 @@
 namespace varnel {
 
 struct PageState;
+struct RowShape;
 
 enum DisplayModeCode : std::int32_t {
     kWiggle = 0,
@@ -38,6 +40,10 @@ struct TracePicture {
     std::span<PointF> Points;
     float Clip;   // inches either side of the axis (ClipInches)
     float Depth;  // depth of point NS
+    // Set for a dense trace on a surface that fills row spans: the painter draws the spans
+    // of this shape (display/row_spans.h, work room in Spans) in place of curves.
+    const RowShape* Rows = nullptr;
+    std::vector<RowSpan>* Spans = nullptr;
 };
 
 using TracePainter = void (*)(TracePicture& trace);
@@ -63,7 +69,8 @@ struct DisplayModeRow {
     bool SharesColumns;
     TracePainter Paint;
     // The painter draws a curve through the points, which dense traces may reduce to the
-    // samples that shape each pixel row (display/pixel_rows.h).
+    // samples that shape each pixel row (display/pixel_rows.h), or to one span a row
+    // (display/row_spans.h).
     bool AtPixelRows = false;
 };
 
@@ -73,8 +80,8 @@ inline constexpr DisplayModeRow kDisplayModes[] = {
      PaintWiggle, true},
     {kVaPlus, "va+", "", "VA Fill +", 1024, &DisplaySettings::VaPlusOn, true, false, PaintVaPlus,
      true},
-    {kVaMinus, "va-", "", "VA Fill -", 1025, &DisplaySettings::VaMinusOn, true, false,
-     PaintVaMinus, true},
+    {kVaMinus, "va-", "", "VA Fill -", 1025, &DisplaySettings::VaMinusOn, true, false, PaintVaMinus,
+     true},
     {kVaBoth, "va-both", "both vaboth", "VA Fill Both", 1026, &DisplaySettings::VaBothOn, true,
      false, PaintVaBoth, true},
     {kDensity, "density", "colour color", "Colour Density", 1301, nullptr, false, true,

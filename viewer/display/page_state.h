@@ -11,6 +11,7 @@
 #include "display/display_modes.h"
 #include "display/display_settings.h"
 #include "display/gain_modes.h"
+#include "display/row_spans.h"
 #include "loader/loaded_file.h"
 
 namespace varnel {
@@ -101,10 +102,12 @@ struct PageState {
     std::vector<PointF> TracePoints;         // 0 .. SamplesPerTrace
     std::vector<float> TraceExcursions;      // 0 .. SamplesPerTrace
     std::vector<std::uint32_t> KeptSamples;  // of a trace drawn at pixel resolution
-    std::vector<float> GainCurve;            // 0 .. SamplesPerTrace - 1
-    std::vector<float> SampleGains;          // a per-sample mode's gains of the current trace
-    std::vector<float> PercentileSamples;    // the page's samples percentile scaling ranks
-    float PercentileFactor = 0;              // 1 / the page's percentile level
+    RowShape TraceRows;                      // of a trace drawn as row spans
+    std::vector<RowSpan> TraceSpans;
+    std::vector<float> GainCurve;          // 0 .. SamplesPerTrace - 1
+    std::vector<float> SampleGains;        // a per-sample mode's gains of the current trace
+    std::vector<float> PercentileSamples;  // the page's samples percentile scaling ranks
+    float PercentileFactor = 0;            // 1 / the page's percentile level
     // The density painter's working column and cells (painters see the page as const).
     mutable DensityColumn Density;
     mutable std::vector<Argb> DensityPixels;

@@ -14,21 +14,25 @@ bool SampleRows::Dense() const {
            1 / RowsPerSample > kReducedSamplesPerRow;
 }
 
+std::size_t SampleRows::RunEnd(std::size_t j, std::size_t n) const {
+    // From the row's lower edge, put right where rounding moved it by a sample.
+    const std::int64_t row = RowOf(j);
+    const double edge = (static_cast<double>(row + 1) - FirstRow) / RowsPerSample;
+    std::size_t end = n;
+    if (edge < static_cast<double>(n))
+        end = std::max(j + 1, static_cast<std::size_t>(std::max(edge, 0.0)));
+    while (end < n && RowOf(end) <= row) ++end;
+    while (end > j + 1 && RowOf(end - 1) > row) --end;
+    return end;
+}
+
 void KeepRowExtremes(std::span<const float> x, const SampleRows& rows,
                      std::vector<std::uint32_t>& kept) {
     kept.clear();
     const std::size_t n = x.size();
     std::size_t j = 0;
     while (j < n) {
-        // The run of samples in j's row: its end from the row's lower edge, put right where
-        // rounding moved it by a sample.
-        const std::int64_t row = rows.RowOf(j);
-        const double edge = (static_cast<double>(row + 1) - rows.FirstRow) / rows.RowsPerSample;
-        std::size_t end = n;
-        if (edge < static_cast<double>(n))
-            end = std::max(j + 1, static_cast<std::size_t>(std::max(edge, 0.0)));
-        while (end < n && rows.RowOf(end) <= row) ++end;
-        while (end > j + 1 && rows.RowOf(end - 1) > row) --end;
+        const std::size_t end = rows.RunEnd(j, n);
 
         // Seeded with the run's first number (a NaN never compares less or greater).
         std::size_t seed = j;

@@ -20,6 +20,9 @@ struct SampleRows {
     double RowsPerSample = 0;
 
     std::int64_t RowOf(std::size_t j) const;
+    // The end of the run j .. end - 1 of samples that share j's row, out of n samples
+    // (RowsPerSample > 0).
+    std::size_t RunEnd(std::size_t j, std::size_t n) const;
     // Whether drawing every sample would put more than kReducedSamplesPerRow in a row.
     bool Dense() const;
 };

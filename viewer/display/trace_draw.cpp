@@ -9,6 +9,7 @@
 #include "display/filters.h"
 #include "display/gain.h"
 #include "display/pixel_rows.h"
+#include "display/row_spans.h"
 #include "display/slot_walk.h"
 #include "display/time_axis.h"
 #include "fields/text_rules.h"
@@ -135,7 +136,20 @@ void DrawTrace(DisplayContext& ctx, std::int32_t trace, float scale,
     std::int32_t drawn = m;  // points 1 .. drawn - 1 are samples
     const SampleRows rows = RowsOf(ctx.Surface, p, span.First, si);
     const DisplayModeRow& mode = DisplayModeOf(p.DisplayMode);
-    if (mode.AtPixelRows && !p.EverySample && m > 2 && rows.Dense()) {
+    const bool reduced = mode.AtPixelRows && !p.EverySample && m > 2 && rows.Dense();
+    if (reduced && ctx.Surface.FillsRowSpans()) {
+        // Points 0 .. m, the axis ends included, as the surface's rows hold them.
+        excursions[0] = excursions[m] = 0.0f;
+        ShapeByRows(excursions, RowsOf(ctx.Surface, p, span.First - 1, si), p.TraceRows);
+        if (!p.TraceRows.Rows.empty()) {
+            TracePicture picture{
+                ctx.Surface,  p, excursions, {}, p.ClipInches, depth(span.Last + 1), &p.TraceRows,
+                &p.TraceSpans};
+            mode.Paint(picture);
+            return;
+        }
+    }
+    if (reduced) {
         std::vector<std::uint32_t>& kept = p.KeptSamples;
         KeepRowExtremes(std::span<const float>(excursions).subspan(1, m - 1), rows, kept);
         drawn = static_cast<std::int32_t>(kept.size()) + 1;

@@ -279,6 +279,95 @@ void QtCanvas::DrawPixels(const PixelRect& r, std::span<const Argb> pixels) {
     painter_.drawImage(QPoint(r.Left, r.Top), cells);
 }
 
+namespace {
+
+// `colour` laid over `under` with weight a (0 .. 256), in each channel.
+QRgb Blend(QRgb under, Argb colour, std::uint32_t a) {
+    const std::uint32_t b = 256 - a;
+    const std::uint32_t rb = ((colour & 0xFF00FFu) * a + (under & 0xFF00FFu) * b) >> 8;
+    const std::uint32_t g = ((colour & 0xFF00u) * a + (under & 0xFF00u) * b) >> 8;
+    return 0xFF000000u | (rb & 0xFF00FFu) | (g & 0xFF00u);
+}
+
+// The integral up to x of a cover that rises evenly from 0 at `from` to 1 at from + fade
+// (a step at `from` for no fade).
+double Rising(double x, double from, double fade) {
+    if (x <= from) return 0;
+    if (x >= from + fade) return x - from - fade / 2;
+    return (x - from) * (x - from) / (2 * fade);
+}
+
+// The colour of a horizontal gradient at x, repeated outside [start, end): as Qt's
+// gradient brush gives it at a pixel centre.
+struct GradientRow {
+    double Start = 0, Scale = 0;  // t = (x - Start) * Scale
+    Argb From = 0, To = 0;
+    Argb At(double x) const {
+        double t = (x - Start) * Scale;
+        t -= std::floor(t);
+        const auto w = static_cast<std::uint32_t>(t * 256.0);
+        return Blend(From, To, std::min<std::uint32_t>(w, 256));
+    }
+};
+
+}  // namespace
+
+void QtCanvas::FillRowSpans(std::int64_t firstRow, std::span<const RowSpan> spans,
+                            const FillStyle& fill) {
+    if (image_.isNull() || spans.empty()) return;
+    if (painter_.isActive()) painter_.end();  // the pixels are written directly
+    const double axis = Device({0, 0}).x();
+    // Weight 256 is the whole colour (the gradient's colours are opaque).
+    const std::uint32_t alpha = fill.Gradient ? 256 : (fill.Colour >> 24) + (fill.Colour >> 31);
+    GradientRow gradient;
+    if (fill.Gradient) {
+        const double start = axis + static_cast<double>(fill.Rect.X) * dpiX_;
+        const double end = start + static_cast<double>(fill.Rect.Width) * dpiX_;
+        gradient = {start, end != start ? 1.0 / (end - start) : 0.0, fill.Colour, fill.Colour2};
+    }
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int width = image_.width();
+    const std::int64_t from = std::max<std::int64_t>(firstRow, 0);
+    const std::int64_t to =
+        std::min<std::int64_t>(firstRow + static_cast<std::int64_t>(spans.size()), image_.height());
+    for (std::int64_t y = from; y < to; ++y) {
+        const RowSpan& s = spans[static_cast<std::size_t>(y - firstRow)];
+        if (!(s.Right > s.Left)) continue;
+        const double left = axis + static_cast<double>(s.Left) * dpiX_;
+        const double right = axis + static_cast<double>(s.Right) * dpiX_;
+        const double leftFade = std::max(static_cast<double>(s.LeftFade) * dpiX_, 0.0);
+        const double rightFade = std::max(static_cast<double>(s.RightFade) * dpiX_, 0.0);
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        // Pixel x covered by the span's cover averaged over its width.
+        auto put = [&](int x) {
+            const double cover = Rising(x + 1.0, left, leftFade) - Rising(x, left, leftFade) -
+                                 Rising(x + 1.0, right - rightFade, rightFade) +
+                                 Rising(x, right - rightFade, rightFade);
+            const Argb colour = fill.Gradient ? gradient.At(x + 0.5) : fill.Colour;
+            const auto a = static_cast<std::uint32_t>(std::clamp(cover, 0.0, 1.0) * alpha + 0.5);
+            if (a > 0) row[x] = a >= 256 ? (0xFF000000u | colour) : Blend(row[x], colour, a);
+        };
+        // Pixels first .. solidFrom - 1 and solidTo .. last are covered in part.
+        const double first = std::max(std::floor(left), 0.0);
+        const double last = std::min(std::ceil(right) - 1, width - 1.0);
+        if (last < first) continue;
+        const int x0 = static_cast<int>(first), x1 = static_cast<int>(last);
+        const int solidFrom =
+            static_cast<int>(std::clamp(std::ceil(left + leftFade), first, last + 1));
+        const int solidTo =
+            std::max(static_cast<int>(std::clamp(std::floor(right - rightFade), first, last + 1)),
+                     solidFrom);
+        for (int x = x0; x < solidFrom; ++x) put(x);
+        if (fill.Gradient || alpha < 256) {
+            for (int x = solidFrom; x < solidTo; ++x) put(x);
+        } else {
+            std::fill(row + solidFrom, row + solidTo, 0xFF000000u | fill.Colour);
+        }
+        for (int x = std::max(solidTo, solidFrom); x <= x1; ++x) put(x);
+    }
+}
+
 PixelRect QtCanvas::ScrollPixels(const PixelRect& area, int dx) {
     const int left = std::max(area.Left, 0), right = std::min(area.Right, image_.width());
     const int top = std::max(area.Top, 0), bottom = std::min(area.Bottom, image_.height());

@@ -49,6 +49,10 @@ class QtCanvas : public Canvas {
     void FillPixels(const PixelRect& rect, Argb colour) override;
     PixelRect ScrollPixels(const PixelRect& area, int dx) override;
     void DrawPixels(const PixelRect& rect, std::span<const Argb> pixels) override;
+    bool FillsRowSpans() const override { return true; }
+    // Written straight into the image's rows (the painter is ended first).
+    void FillRowSpans(std::int64_t firstRow, std::span<const RowSpan> spans,
+                      const FillStyle& fill) override;
 
   private:
     QPointF Device(PointF world) const;
