@@ -47,12 +47,14 @@ struct FillStyle {
 // What one pixel row of a trace covers: world inches from the origin's x, Left < Right
 // (nothing in the row otherwise). The cover grows evenly from none at Left to whole at
 // Left + LeftFade, and falls likewise over RightFade to Right (fades that do not overlap);
-// a pixel an end falls in is covered by its share of that.
+// a pixel an end falls in is covered by its share of that. Whole cover is Cover (0 .. 1)
+// of each pixel.
 struct RowSpan {
     float Left = 0;
     float Right = 0;
     float LeftFade = 0;
     float RightFade = 0;
+    float Cover = 1;
 };
 
 // Horizontal placement of a text in its layout rectangle. The text's top sits on the

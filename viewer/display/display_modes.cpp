@@ -9,10 +9,6 @@ namespace varnel {
 
 namespace {
 
-// How much of a pixel a dense trace's one-pixel line covers where it passes, as the
-// antialiased curve through its many short segments draws it: never quite solid.
-constexpr float kDenseLineCover = 0.63f;
-
 // Fills the curve through the excursions held within [low, high]: with the page's gradient
 // across `gradientFrom` .. `gradientTo` when it is on, else with the fill brush.
 void Fill(TracePicture& t, float low, float high, float gradientFrom, float gradientTo) {
@@ -26,7 +22,7 @@ void Fill(TracePicture& t, float low, float high, float gradientFrom, float grad
         fill.Colour = t.Page.FillBrush;
     }
     if (t.Rows) {
-        RowSpans(*t.Rows, low, high, SpanKind::FromAxis, 0.0f, *t.Spans);
+        RowSpans(*t.Rows, low, high, SpanKind::FromAxis, 1.0f / t.Surface.ResolutionX(), *t.Spans);
         t.Surface.FillRowSpans(t.Rows->FirstRow, *t.Spans, fill);
         return;
     }
@@ -38,11 +34,10 @@ void Fill(TracePicture& t, float low, float high, float gradientFrom, float grad
 // The whole wiggle, clipped symmetrically, in the trace pen (one pixel wide).
 void Outline(TracePicture& t) {
     if (t.Rows) {
-        const float halfPen = 0.5f / t.Surface.ResolutionX();
-        RowSpans(*t.Rows, -t.Clip, t.Clip, SpanKind::Stroke, halfPen, *t.Spans);
+        RowSpans(*t.Rows, -t.Clip, t.Clip, SpanKind::Stroke, 1.0f / t.Surface.ResolutionX(),
+                 *t.Spans);
         FillStyle pen;
-        const auto alpha = static_cast<Argb>((t.Page.TracePen >> 24) * kDenseLineCover + 0.5f);
-        pen.Colour = (t.Page.TracePen & 0xFFFFFFu) | alpha << 24;
+        pen.Colour = t.Page.TracePen;
         t.Surface.FillRowSpans(t.Rows->FirstRow, *t.Spans, pen);
         return;
     }

@@ -22,17 +22,20 @@ void ShapeByRows(std::span<const float> x, const SampleRows& rows, RowShape& sha
     while (j < n) {
         const std::size_t end = rows.RunEnd(j, n);
         const std::int64_t r = rows.RowOf(j) - shape.FirstRow;
-        float least = at(j), most = least;
+        float least = at(j), most = least, travel = 0, before = least;
         for (std::size_t k = j + 1; k < end; ++k) {
             const float v = at(k);
             least = v < least ? v : least;
             most = v > most ? v : most;
+            travel += std::fabs(v - before);
+            before = v;
         }
         if (r >= 0 && r < count) {
             RowPoints& row = shape.Rows[static_cast<std::size_t>(r)];
             if (row.Empty) {
-                row = {least, most, at(j), depth(j), at(end - 1), depth(end - 1), false};
+                row = {least, most, at(j), depth(j), at(end - 1), depth(end - 1), travel, false};
             } else {  // a run rounding split (not expected): joined to the row's points
+                row.Travel += travel + std::fabs(at(j) - row.Last);
                 row.Least = std::min(row.Least, least);
                 row.Most = std::max(row.Most, most);
                 row.Last = at(end - 1);
@@ -43,7 +46,7 @@ void ShapeByRows(std::span<const float> x, const SampleRows& rows, RowShape& sha
     }
 }
 
-void RowSpans(const RowShape& shape, float low, float high, SpanKind kind, float widen,
+void RowSpans(const RowShape& shape, float low, float high, SpanKind kind, float pixel,
               std::vector<RowSpan>& spans) {
     const std::size_t count = shape.Rows.size();
     // Reach of the line in each row, gathered from the row's points and the joins that
@@ -76,17 +79,26 @@ void RowSpans(const RowShape& shape, float low, float high, SpanKind kind, float
         lastX = held(row.Last);
         lastY = row.LastY;
     }
-    for (RowSpan& s : spans) {
+    for (std::size_t r = 0; r < count; ++r) {
+        RowSpan& s = spans[r];
         if (s.Left > s.Right) {
             s = {};
-        } else if (kind == SpanKind::Stroke) {
-            s.Left -= widen;
-            s.Right += widen;
+            continue;
+        }
+        if (kind == SpanKind::Stroke) {
+            // How many times the line goes across the row: once for a line slanting
+            // through (or jittering within a pixel), many times for noise.
+            const RowPoints& row = shape.Rows[r];
+            const float width = std::max(row.Most - row.Least, pixel);
+            const float passes = width > 0 ? std::max(row.Travel / width, 1.0f) : 1.0f;
+            s.Left -= pixel / 2;
+            s.Right += pixel / 2;
+            s.Cover = std::min(kLineCover * passes, 1.0f);
         } else if (s.Left >= 0) {  // right of the axis
-            s.RightFade = s.Right - s.Left;
+            s.RightFade = (s.Right - s.Left);
             s.Left = 0;
         } else if (s.Right <= 0) {  // left of it
-            s.LeftFade = s.Right - s.Left;
+            s.LeftFade = (s.Right - s.Left);
             s.Right = 0;
         } else {  // across it
             s.LeftFade = -s.Left;

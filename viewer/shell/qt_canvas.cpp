@@ -338,6 +338,7 @@ void QtCanvas::FillRowSpans(std::int64_t firstRow, std::span<const RowSpan> span
         const double right = axis + static_cast<double>(s.Right) * dpiX_;
         const double leftFade = std::max(static_cast<double>(s.LeftFade) * dpiX_, 0.0);
         const double rightFade = std::max(static_cast<double>(s.RightFade) * dpiX_, 0.0);
+        const double weight = alpha * static_cast<double>(std::clamp(s.Cover, 0.0f, 1.0f));
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
         // Pixel x covered by the span's cover averaged over its width.
         auto put = [&](int x) {
@@ -345,7 +346,7 @@ void QtCanvas::FillRowSpans(std::int64_t firstRow, std::span<const RowSpan> span
                                  Rising(x + 1.0, right - rightFade, rightFade) +
                                  Rising(x, right - rightFade, rightFade);
             const Argb colour = fill.Gradient ? gradient.At(x + 0.5) : fill.Colour;
-            const auto a = static_cast<std::uint32_t>(std::clamp(cover, 0.0, 1.0) * alpha + 0.5);
+            const auto a = static_cast<std::uint32_t>(std::clamp(cover, 0.0, 1.0) * weight + 0.5);
             if (a > 0) row[x] = a >= 256 ? (0xFF000000u | colour) : Blend(row[x], colour, a);
         };
         // Pixels first .. solidFrom - 1 and solidTo .. last are covered in part.
@@ -359,7 +360,7 @@ void QtCanvas::FillRowSpans(std::int64_t firstRow, std::span<const RowSpan> span
             std::max(static_cast<int>(std::clamp(std::floor(right - rightFade), first, last + 1)),
                      solidFrom);
         for (int x = x0; x < solidFrom; ++x) put(x);
-        if (fill.Gradient || alpha < 256) {
+        if (fill.Gradient || weight < 256) {
             for (int x = solidFrom; x < solidTo; ++x) put(x);
         } else {
             std::fill(row + solidFrom, row + solidTo, 0xFF000000u | fill.Colour);
