@@ -298,15 +298,17 @@ double Rising(double x, double from, double fade) {
 }
 
 // The colour of a horizontal gradient at x, repeated outside [start, end): as Qt's
-// gradient brush gives it at a pixel centre.
+// gradient brush gives it at a pixel centre, from a table of 1024 steps (the end colour
+// is the last step, not the first of the next repeat).
 struct GradientRow {
-    double Start = 0, Scale = 0;  // t = (x - Start) * Scale
+    double Start = 0, Scale = 0;  // (x - Start) * Scale runs 0 .. 1 across the gradient
     Argb From = 0, To = 0;
     Argb At(double x) const {
-        double t = (x - Start) * Scale;
-        t -= std::floor(t);
-        const auto w = static_cast<std::uint32_t>(t * 256.0);
-        return Blend(From, To, std::min<std::uint32_t>(w, 256));
+        constexpr int kSteps = 1024;
+        auto step = static_cast<long long>(std::floor((x - Start) * Scale * (kSteps - 1) + 0.5));
+        step %= kSteps;
+        if (step < 0) step += kSteps;
+        return Blend(From, To, static_cast<std::uint32_t>(step * 256 / (kSteps - 1)));
     }
 };
 

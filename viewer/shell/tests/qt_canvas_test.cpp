@@ -238,5 +238,60 @@ TEST(QtCanvas, ScrollMovesPixelsAndReportsTheUncoveredStrip) {
     EXPECT_EQ(uncovered.Right, 10);
 }
 
+// Row spans in world inches from the origin: at 10 dpi a tenth of an inch is a pixel, and
+// x = 0 falls on pixel 0's centre (world positions sit on pixel centres).
+TEST(QtCanvas, RowSpansCoverWholePixelsInsideAndTheirShareAtTheEnds) {
+    EnsureGuiApplication();
+    QtCanvas c(40, 6, 10, 10);
+    c.DrawLine({0, 0.25f}, {3.9f, 0.25f}, 0xFF0000FF, 1);  // row 3, under the spans
+    const RowSpan spans[] = {
+        {0.1f, 1.1f},                // row 2: pixels 1.5 .. 11.5
+        {-0.05f, 0.4f, 0, 0, 0.5f},  // row 3: half cover, pixels 0 .. 4.5
+        {0.1f, 2.1f, 0, 1.0f},       // row 4: fading out over 11.5 .. 21.5
+        {0.3f, 0.3f},                // row 5: nothing
+    };
+    c.FillRowSpans(2, spans, FillStyle{false, 0xFF000000});
+    c.DrawLine({0.4f, 0.15f}, {0.6f, 0.15f}, 0xFF0000FF, 1);  // row 2, over them
+    const QImage& img = c.Image();
+    auto grey = [&](int x, int y) { return qGreen(img.pixel(x, y)); };
+    EXPECT_EQ(grey(0, 2), 255);
+    EXPECT_NEAR(grey(1, 2), 128, 2);                   // half covered
+    EXPECT_EQ(img.pixel(5, 2) & 0xFFFFFF, 0x0000FFu);  // the line drawn after the spans
+    EXPECT_NEAR(grey(11, 2), 128, 2);
+    EXPECT_EQ(grey(12, 2), 255);
+    // Half a cover of black over the blue line drawn before.
+    EXPECT_NEAR(qBlue(img.pixel(2, 3)), 128, 2);
+    EXPECT_NEAR(qBlue(img.pixel(4, 3)), 192, 2);
+    EXPECT_EQ(qBlue(img.pixel(5, 3)), 255);
+    // Whole up to pixel 11, then less and less.
+    EXPECT_EQ(grey(10, 4), 0);
+    EXPECT_NEAR(grey(16, 4), 128, 2);
+    EXPECT_GT(grey(19, 4), grey(16, 4));
+    EXPECT_LT(grey(13, 4), grey(16, 4));
+    EXPECT_NEAR(grey(21, 4), 252, 2);
+    EXPECT_EQ(grey(22, 4), 255);
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(img.pixel(x, 5), kWhite) << x;
+}
+
+TEST(QtCanvas, RowSpansTakeTheGradientAsFillCurveDoes) {
+    EnsureGuiApplication();
+    FillStyle gradient{true, 0xFF0000FF, 0xFFFF0000, {-1.0f, 0, 2.0f, 1}};
+    QtCanvas spans(80, 2, 20, 20), curve(80, 2, 20, 20);
+    for (QtCanvas* c : {&spans, &curve}) c->Translate(2.0f, 0);  // the axis at pixel 40
+    const RowSpan row[] = {{-1.9f, 1.9f}, {-1.9f, 1.9f}};
+    spans.FillRowSpans(0, row, gradient);
+    // Tall curves from the axis whose middle rows are the same span.
+    for (float side : {-1.9f, 1.9f}) {
+        const PointF box[] = {{0, -5}, {side, -5}, {side, -4}, {side, 4}, {side, 5}, {0, 5}};
+        curve.FillCurve(box, gradient);
+    }
+    for (int x = 4; x < 76; ++x) {
+        if (x == 40) continue;  // where the two curves meet, each covering half
+        const QRgb a = spans.Image().pixel(x, 1), b = curve.Image().pixel(x, 1);
+        EXPECT_NEAR(qRed(a), qRed(b), 3) << x;
+        EXPECT_NEAR(qBlue(a), qBlue(b), 3) << x;
+    }
+}
+
 }  // namespace
 }  // namespace varnel
