@@ -58,6 +58,10 @@ MainWindow::MainWindow(const DisplaySettings& settings, std::string settingsPath
     pagingTimer_ = new QTimer(this);
     pagingTimer_->setInterval(0);
     QObject::connect(pagingTimer_, &QTimer::timeout, this, [this] { PagingStep(); });
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    settleTimer_->setInterval(kSettleMs);
+    QObject::connect(settleTimer_, &QTimer::timeout, this, [this] { SettlePage(); });
 
     controls_ = MakeWindowControls(*this, [this](int id) { Command(id); });
     sink_ = std::make_unique<Sink>(*this, prompts_, *controls_.Progress);
@@ -219,6 +223,7 @@ DisplayContext MainWindow::Context() {
 
 void MainWindow::Apply(const DisplayOperation& operation) {
     StopPaging();
+    settleTimer_->stop();  // what a settle would draw, this draws
     ReadModeBoxes();
     DisplayControls c = ReadControls();
     DisplayContext ctx = Context();
@@ -285,12 +290,17 @@ bool MainWindow::PagingStep() {
     return more;
 }
 
+// A key press pages as a held button does, one step; the clean redraw waits until the
+// keys have stopped for a moment (each step starts the wait again), so that a run of
+// presses or a held key costs one step each.
 void MainWindow::PageOnce(int direction) {
     if (!file_.FileLoaded || Paging()) return;
     DisplayContext ctx = Context();
     const bool moved = direction > 0 ? PageLeftStep(ctx) : PageRightStep(ctx);
-    if (moved) SettlePage();
+    if (moved) settleTimer_->start();
 }
+
+bool MainWindow::Settling() const { return settleTimer_->isActive(); }
 
 void MainWindow::SettlePage() {
     StopPaging();

@@ -71,6 +71,10 @@ class MainWindow : public QDialog {
     std::int32_t TraceAt(QPointF picturePoint) const;
     // Whether a paging button is held and paging runs.
     bool Paging() const;
+    // Whether paging by key has left the page to be drawn afresh once the keys stop
+    // (kSettleMs after the last press).
+    bool Settling() const;
+    static constexpr int kSettleMs = 200;
     // The status line: the time range shown, and what lies under the mouse.
     QString StatusText() const;
     // The messages panel: what the loader noticed in the record on display.
@@ -171,6 +175,7 @@ class MainWindow : public QDialog {
     AnalysisWindow* spectrum_ = nullptr;    // the spectrum panel, once asked for
     AnalysisWindow* headerPlot_ = nullptr;  // the header plot panel
     QTimer* pagingTimer_ = nullptr;
+    QTimer* settleTimer_ = nullptr;  // the redraw after key paging (PageOnce)
     int pagingDirection_ = 0;
     bool exited_ = false;
     bool opening_ = false;

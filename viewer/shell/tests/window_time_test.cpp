@@ -145,6 +145,21 @@ TEST_F(WindowTimeTest, PagingAndZoomingLeaveThePageAsAFreshDrawing) {
     EXPECT_EQ(fresh(), start);
 }
 
+// Arrow keys page by steps, as a held button does, and the page is drawn afresh once
+// they stop: then it is what a full redraw of that page draws.
+TEST_F(WindowTimeTest, KeyPagingSettlesToAFreshDrawingOnceTheKeysStop) {
+    window_->ControlAs<QLineEdit>(ctl::TracesPerInch)->setText("2");
+    Open(Long());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(window_.get(), Qt::Key_Left);
+    EXPECT_EQ(window_->Page().PageFirstTrace, 4);
+    EXPECT_TRUE(window_->Settling());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window_->Settling(); }, 5000));
+    const QImage settled = window_->Surface()->Image().copy();
+    window_->Command(ctl::TracesPerInch);  // Enter in the box: a full redraw
+    EXPECT_EQ(window_->Page().PageFirstTrace, 4);
+    EXPECT_EQ(window_->Surface()->Image(), settled);
+}
+
 // The display's own paging steps (a held button) scroll only the traces: the time labels
 // and the header are never carried into them.
 TEST(PagingSteps, CarryNoLabelsIntoTheTraces) {
