@@ -250,7 +250,7 @@ TEST(QtCanvas, RowSpansCoverWholePixelsInsideAndTheirShareAtTheEnds) {
         {0.1f, 2.1f, 0, 1.0f},       // row 4: fading out over 11.5 .. 21.5
         {0.3f, 0.3f},                // row 5: nothing
     };
-    c.FillRowSpans(2, spans, FillStyle{false, 0xFF000000});
+    c.FillRowSpans(2, spans, FillStyle{});                    // solid black
     c.DrawLine({0.4f, 0.15f}, {0.6f, 0.15f}, 0xFF0000FF, 1);  // row 2, over them
     const QImage& img = c.Image();
     auto grey = [&](int x, int y) { return qGreen(img.pixel(x, y)); };
