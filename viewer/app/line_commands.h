@@ -31,4 +31,12 @@ inline std::string OneLineFailure(const CLI::App*, const CLI::Error& e) {
     return std::string(kProgram) + ": " + e.what() + " (see --help)\n";
 }
 
+// The program with the command-line subcommands; `needsSubcommand` when it does nothing
+// without one.
+inline void AddLineCommands(CLI::App& app, bool needsSubcommand) {
+    app.require_subcommand(needsSubcommand ? 1 : 0, 1);
+    app.failure_message(OneLineFailure);
+    for (AddCommand add : kLineCommands) add(app);
+}
+
 }  // namespace varnel::app

@@ -35,9 +35,7 @@ bool OwnSubcommand(CLI::App& app, const char* arg) {
 int main(int argc, char** argv) {
     using namespace varnel::app;
     CLI::App app{kDescription, kProgram};
-    app.require_subcommand(1, 1);
-    app.failure_message(OneLineFailure);
-    for (AddCommand add : kLineCommands) add(app);
+    AddLineCommands(app, true);
     if (argc < 2 || !OwnSubcommand(app, argv[1])) {
         const std::string window = WindowProgram();
         ::execv(window.c_str(), argv);

@@ -8,9 +8,7 @@
 int main(int argc, char** argv) {
     using namespace varnel::app;
     CLI::App app{kDescription, kProgram};
-    app.require_subcommand(0, 1);
-    app.failure_message(OneLineFailure);
-    for (AddCommand add : kLineCommands) add(app);
+    AddLineCommands(app, false);
     for (AddCommand add : kWindowCommands) add(app);
     varnel::AddViewerArgument(app);
     try {
