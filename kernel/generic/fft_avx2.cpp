@@ -128,33 +128,31 @@ void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t 
 }
 
 // The twiddle step of the blocked transforms (fft_engine.h), four by four values; four
-// output rows at a time, each written straight along (more rows at once, a page apart,
-// would evict each other's cache lines).
+// output rows at a time, each written straight along its tiles.
 template <bool Inv>
 void TwistT(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
-            std::size_t len) {
+            std::size_t len, std::size_t ts) {
     for (std::size_t i = 0; i < run; i += 4) {
         for (std::size_t k = 0; k < len; k += 4) {
             const __m256 w1 = Load(t1 + 2 * k);
             const float* b = buf + 2 * (i + run * k);
             __m256 t[4];
             Transpose(Load(b), Load(b + 2 * run), Load(b + 4 * run), Load(b + 6 * run), t);
+            float* o = out + 2 * (k % run + run * i + ts * (k / run));
             for (std::size_t j = 0; j < 4; ++j) {
-                const std::size_t at = 2 * (k + len * (i + j));
-                Store(out + at, Mul<Inv>(t[j], Mul<false>(w1, Load(t2 + at))));
+                const __m256 w2 = Load(t2 + 2 * (k + len * (i + j)));
+                Store(o + 2 * run * j, Mul<Inv>(t[j], Mul<false>(w1, w2)));
             }
         }
     }
 }
 
 void Twist(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
-           std::size_t len, bool inverse) {
-    if (run % 4 != 0 || len % 4 != 0)
-        return GenericKernels().twist(buf, out, t1, t2, run, len, inverse);
+           std::size_t len, std::size_t ts, bool inverse) {
     if (inverse)
-        TwistT<true>(buf, out, t1, t2, run, len);
+        TwistT<true>(buf, out, t1, t2, run, len, ts);
     else
-        TwistT<false>(buf, out, t1, t2, run, len);
+        TwistT<false>(buf, out, t1, t2, run, len, ts);
 }
 
 // Complex values 0, 2, 1, 3 of v.

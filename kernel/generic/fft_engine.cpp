@@ -291,7 +291,7 @@ void GenericLast(const float* x, float* y, std::size_t s, std::size_t run, std::
 
 template <bool Inv>
 void GenericTwistT(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
-                   std::size_t len) {
+                   std::size_t len, std::size_t ts) {
     for (std::size_t i = 0; i < run; ++i)
         for (std::size_t k = 0; k < len; ++k) {
             const float* u = t2 + 2 * (len * i + k);
@@ -299,17 +299,18 @@ void GenericTwistT(const float* buf, float* out, const float* t1, const float* t
                           t1[2 * k] * u[1] + t1[2 * k + 1] * u[0]};
             float v[2] = {buf[2 * (i + run * k)], buf[2 * (i + run * k) + 1]};
             Twiddle<Inv>(v, w);
-            out[2 * (k + len * i)] = v[0];
-            out[2 * (k + len * i) + 1] = v[1];
+            const std::size_t at = k % run + run * i + ts * (k / run);
+            out[2 * at] = v[0];
+            out[2 * at + 1] = v[1];
         }
 }
 
 void GenericTwist(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
-                  std::size_t len, bool inverse) {
+                  std::size_t len, std::size_t ts, bool inverse) {
     if (inverse)
-        GenericTwistT<true>(buf, out, t1, t2, run, len);
+        GenericTwistT<true>(buf, out, t1, t2, run, len, ts);
     else
-        GenericTwistT<false>(buf, out, t1, t2, run, len);
+        GenericTwistT<false>(buf, out, t1, t2, run, len, ts);
 }
 
 // The real transform of N points runs a complex one over z[n] = x[2n] + i x[2n+1],
@@ -419,9 +420,10 @@ void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::
 
 // N = S L points as L columns of S (x[c + L t]): the S-point transforms of the columns,
 // run = BlockRun(order) columns at a time, each value k1 of column c times
-// e^{-2 pi i c k1/N} and stored row-wise at work[k1 + S c]; then the L-point transforms of
-// those rows, run rows at a time, value k2 of row k1 to x[k1 + S k2]. Every pass of a block
-// stays in cache; the whole transform is swept only twice.
+// e^{-2 pi i c k1/N} and stored in tiles, at work[k1 % run + run c + run L (k1 / run)];
+// then the L-point transforms over c, run values k1 (one tile, whole and contiguous) at a
+// time, value k2 to x[k1 + S k2]. Every pass of a block stays in cache; the whole
+// transform is swept only twice, and the second stage reads its blocks straight along.
 void BlockedTransform(const PassKernels& k, float* x, float* work, const float* tables, int order,
                       bool inverse, float scale) {
     const int a = BlockedStageA(order), b = order - a;
@@ -435,17 +437,21 @@ void BlockedTransform(const PassKernels& k, float* x, float* work, const float* 
     float* bufB = bufA + 2 * run * L;
     for (std::size_t c0 = 0; c0 < L; c0 += run) {
         Batch(k, x + 2 * c0, L, bufA, run, twA, a, run, bufA, bufB, inverse, 1.0f);
-        k.twist(bufA, work + 2 * S * c0, t1 + 2 * S * (c0 / run), t2, run, S, inverse);
+        k.twist(bufA, work + 2 * run * c0, t1 + 2 * S * (c0 / run), t2, run, S, run * L, inverse);
     }
     // The rows reach x through bufA, one whole run of values after another: the last
     // pass's sixteen output streams, N/16 apart, would each evict the others' half-written
     // cache lines (measured: that pass alone took over 40% of the transform).
     for (std::size_t q0 = 0; q0 < S; q0 += run) {
-        Batch(k, work + 2 * q0, S, bufA, run, twB, b, run, bufA, bufB, inverse, scale);
-        for (std::size_t k2 = 0; k2 < L; ++k2)
+        Batch(k, work + 2 * L * q0, run, bufA, run, twB, b, run, bufA, bufB, inverse, scale);
+        for (std::size_t k2 = 0; k2 < L; ++k2) {
+            // The next run's lines fetched to the second-level cache while this run's are
+            // written: each is a page apart, beyond the reach of the hardware's prefetcher.
+            __builtin_prefetch(x + 2 * (q0 + run + S * k2), 1, 2);
             // Whole cache lines of constant size, so that the copies stay inline.
             for (std::size_t i = 0; i < 2 * run; i += 16)
                 std::memcpy(x + 2 * (q0 + S * k2) + i, bufA + 2 * run * k2 + i, 16 * sizeof(float));
+        }
     }
 }
 

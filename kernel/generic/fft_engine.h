@@ -64,11 +64,11 @@ struct PassKernels {
     using LastPass = void (*)(const float* x, float* y, std::size_t s, std::size_t run,
                               std::size_t ys, bool inverse, float scale);
     LastPass last[4];  // indexed by log2(radix) - 1
-    // The twiddle step of the blocked transforms, which also turns rows into columns:
-    // out[k + len i] = buf[i + run k] t1[k] t2[len i + k] (conjugated twiddles for the
-    // inverse), i < run, k < len.
+    // The twiddle step of the blocked transforms, which also turns columns into tiles of run
+    // rows: out[k % run + run i + ts (k / run)] = buf[i + run k] t1[k] t2[len i + k]
+    // (conjugated twiddles for the inverse), i < run, k < len; run and len multiples of 4.
     void (*twist)(const float* buf, float* out, const float* t1, const float* t2, std::size_t run,
-                  std::size_t len, bool inverse);
+                  std::size_t len, std::size_t ts, bool inverse);
     // Real-transform split and its reverse (see fft_engine.cpp), over the pairs k, N/2-k.
     void (*split)(float* z, const float* roots, std::size_t half);
     // unsplit also multiplies by scale (the inverse's 1/N, saving a sweep of its own).
