@@ -464,7 +464,10 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
     const Plan plan = MakePlan(order, true);
     if (plan.count == 0) return;
     // The passes ping-pong between x and work; the last one works in place when the ones
-    // before leave the data in x, so the result always ends in x without a copy.
+    // before leave the data in x, so the result always ends in x without a copy. Data off a
+    // 64-byte boundary is only read by the first pass and written by the last one.
+    const bool aside = order <= kAsideTo && (reinterpret_cast<std::uintptr_t>(x) & 63) != 0;
+    float* const other = aside ? work + (std::size_t{2} << order) : x;
     const float* src = x;
     float* dst = work;
     std::size_t s = 1, n = std::size_t{1} << order;
@@ -478,7 +481,7 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
             k.middle(src, dst, tw, m, s, s, inverse);
         tw += 2 * (r - 1) * m;
         src = dst;
-        dst = (dst == x) ? work : x;
+        dst = (dst == work) ? other : work;
         s *= r;
         n /= r;
     }

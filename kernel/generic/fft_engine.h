@@ -31,14 +31,20 @@ constexpr std::size_t BlockRun(int order) { return order <= 16 ? 16 : 8; }
 std::size_t TwiddleFloats(int order);
 void BuildTwiddles(float* table, int order);
 
+// Plain transforms up to 2^kAsideTo points whose data do not start on a 64-byte boundary
+// run their middle passes between two work buffers of their own, which do: the wide
+// passes need that (see fft_avx512.cpp). Longer plain ones run no wide passes.
+constexpr int kAsideTo = kBlockedFrom - 1;
+
 // Complex values of work buffer that a transform of the order needs: besides the transform's
-// own, a blocked one has two block buffers for its longer stage.
+// own, a blocked one has two block buffers for its longer stage, a short plain one a second
+// buffer for data not on a 64-byte boundary.
 constexpr std::size_t WorkValues(int order) {
     if (order < 3) return 0;
     const std::size_t n = std::size_t{1} << order;
-    return Blocked(order)
-               ? n + 2 * BlockRun(order) * (std::size_t{1} << (order - BlockedStageA(order)))
-               : n;
+    if (Blocked(order))
+        return n + 2 * BlockRun(order) * (std::size_t{1} << (order - BlockedStageA(order)));
+    return order <= kAsideTo ? 2 * n : n;
 }
 
 // Transforms x (2^order interleaved complex floats) in place, times scale; work holds
