@@ -3,9 +3,10 @@
 // vector. The passes with short strides, the first pass, the blocked transforms' twiddle
 // step and the real split steps stay those of the AVX2 set. The wide passes measured about
 // 10% quicker than the AVX2 ones only while the transform stays in the first two cache
-// levels and the data they read lie on 64-byte boundaries (a wide load across two cache
-// lines costs more than it gains; a last pass's wide stores across two lines still measured
-// 5-10% quicker); elsewhere the AVX2 passes run.
+// levels and their output lies on 64-byte boundaries (wide loads across two cache lines
+// still measured 3% quicker in the blocked transforms' first passes, wide stores across
+// two lines 5-10% quicker in the last passes of plain ones, where the input lies on those
+// boundaries); elsewhere the AVX2 passes run.
 #include <cstddef>
 #include <cstdint>
 
@@ -33,17 +34,16 @@ using P = Passes<avx512::Simd>;
 const PassKernels* g_avx2 = nullptr;
 
 // Whether the wide passes suit a pass at stride s (in runs of run values) over points
-// values from x to y.
-inline bool Wide(const float* x, const float* y, std::size_t s, std::size_t run,
-                 std::size_t points) {
+// values, p being the data that must lie on 64-byte boundaries (see above).
+inline bool Wide(const float* p, std::size_t s, std::size_t run, std::size_t points) {
     constexpr std::size_t kMaxPoints = std::size_t{1} << 13;
-    const auto bits = reinterpret_cast<std::uintptr_t>(x) | reinterpret_cast<std::uintptr_t>(y);
-    return s >= 8 && run >= 8 && points <= kMaxPoints && (bits & 63) == 0;
+    return s >= 8 && run >= 8 && points <= kMaxPoints &&
+           (reinterpret_cast<std::uintptr_t>(p) & 63) == 0;
 }
 
 void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_t s, std::size_t xs,
             bool inverse) {
-    if (!Wide(x, y, s, s, 4 * m * s)) return g_avx2->middle(x, y, tw, m, s, xs, inverse);
+    if (!Wide(y, s, s, 4 * m * s)) return g_avx2->middle(x, y, tw, m, s, xs, inverse);
     P::Middle(x, y, tw, m, s, xs, inverse);
 }
 
@@ -51,8 +51,7 @@ template <int R>
 void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys, bool inverse,
           float scale) {
     constexpr int kBit = R == 2 ? 0 : R == 4 ? 1 : R == 8 ? 2 : 3;
-    // Only its input need lie on 64-byte boundaries (see above).
-    if (!Wide(x, x, s, run, R * s)) return g_avx2->last[kBit](x, y, s, run, ys, inverse, scale);
+    if (!Wide(x, s, run, R * s)) return g_avx2->last[kBit](x, y, s, run, ys, inverse, scale);
     P::Last<R>(x, y, s, run, ys, inverse, scale);
 }
 
