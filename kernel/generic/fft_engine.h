@@ -19,13 +19,13 @@ Plan MakePlan(int order, bool lanes);  // lanes: a plain transform, first pass a
 // passes work on blocks of BlockRun(order) columns that stay in cache. Longer ones measured
 // quicker plain: their blocks' columns, a page or more apart, span more pages than the
 // address translation caches hold. The first stage of a blocked transform has
-// 2^BlockedStageA(order) points. Runs of 16 measured quicker up to 2^16 points, runs of 8
-// (blocks of half the size) from 2^17 on.
+// 2^BlockedStageA(order) points. Runs of 16 columns measured quicker than runs of 8 or 32
+// at every blocked order (with the middle results in tiles of one run).
 constexpr int kBlockedFrom = 13;
 constexpr int kBlockedTo = 18;
 constexpr bool Blocked(int order) { return order >= kBlockedFrom && order <= kBlockedTo; }
 constexpr int BlockedStageA(int order) { return order / 2; }
-constexpr std::size_t BlockRun(int order) { return order <= 16 ? 16 : 8; }
+constexpr std::size_t BlockRun(int) { return 16; }
 
 // Floats in the twiddle table of an order, and its builder.
 std::size_t TwiddleFloats(int order);
