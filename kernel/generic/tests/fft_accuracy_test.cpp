@@ -7,6 +7,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fft_engine.h"
@@ -28,13 +29,16 @@ std::vector<const kelvo::PassKernels*> KernelSets() {
     return sets;
 }
 
-class FftAccuracy : public ::testing::TestWithParam<int> {
+// Parameters: the pass set, and how many floats past a 64-byte boundary the data start.
+class FftAccuracy : public ::testing::TestWithParam<std::tuple<int, std::size_t>> {
   protected:
     void SetUp() override {
         auto sets = KernelSets();
-        if (GetParam() >= static_cast<int>(sets.size())) GTEST_SKIP() << "no vector passes here";
-        kelvo::UseKernels(*sets[GetParam()]);
+        const int set = std::get<0>(GetParam());
+        if (set >= static_cast<int>(sets.size())) GTEST_SKIP() << "no vector passes here";
+        kelvo::UseKernels(*sets[set]);
     }
+    static std::size_t Shift() { return std::get<1>(GetParam()); }
     void TearDown() override { kelvo::UseKernels(*KernelSets().back()); }
 };
 
@@ -48,34 +52,38 @@ struct ErrorMeter {
     double Relative() const { return peak > 0 ? worst / peak : worst; }
 };
 
-// On 64-byte boundaries, so that the wide passes, which take only such data, run too.
-template <typename T>
-struct Aligned64 {
-    using value_type = T;
-    Aligned64() = default;
-    template <typename U>
-    Aligned64(const Aligned64<U>&) {}
-    T* allocate(std::size_t n) {
-        return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{64}));
+// count random floats that start shift floats past a 64-byte boundary: the wide passes
+// take their data on such boundaries, and short transforms of data off them move it aside.
+class Samples {
+  public:
+    Samples(std::size_t count, unsigned seed, std::size_t shift)
+        : store_(static_cast<float*>(
+              ::operator new ((count + shift) * sizeof(float), std::align_val_t{64}))),
+          at_(store_ + shift),
+          count_(count) {
+        std::mt19937 gen(seed);
+        std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+        for (std::size_t i = 0; i < count; ++i) at_[i] = d(gen);
     }
-    void deallocate(T* p, std::size_t) { ::operator delete (p, std::align_val_t{64}); }
-    bool operator==(const Aligned64&) const { return true; }
-};
+    ~Samples() { ::operator delete (store_, std::align_val_t{64}); }
+    Samples(const Samples&) = delete;
+    Samples& operator=(const Samples&) = delete;
+    float* data() { return at_; }
+    float* begin() { return at_; }
+    float* end() { return at_ + count_; }
+    float& operator[](std::size_t i) { return at_[i]; }
 
-std::vector<float, Aligned64<float>> RandomFloats(std::size_t count, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float, Aligned64<float>> v(count);
-    for (auto& x : v) x = d(gen);
-    return v;
-}
+  private:
+    float* store_;
+    float* at_;
+    std::size_t count_;
+};
 
 // Error bound: about half a float rounding step per pass, growing with log N; at order 16
 // it is 1e-6, well inside the 1e-5 the kernel's callers can tolerate.
 double Bound(int order) { return 6e-8 * (order + 1); }
 
 TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
-    std::vector<std::string> report;
     for (int order = 0; order <= kMaxOrder; ++order) {
         const std::size_t n = std::size_t{1} << order;
         DirectDft dft(n);
@@ -84,7 +92,7 @@ TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
 
         // Complex transform, both directions.
         for (int flags : {VLK_FORWARD, VLK_INVERSE}) {
-            auto data = RandomFloats(2 * n, 11 + order);
+            Samples data(2 * n, 11 + order, Shift());
             std::vector<Cd> in(n);
             for (std::size_t i = 0; i < n; ++i) in[i] = Cd(data[2 * i], data[2 * i + 1]);
             vlkcFft(reinterpret_cast<VlkComplex*>(data.data()), order, flags);
@@ -98,7 +106,7 @@ TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
 
         // Real input to packed spectrum, both directions.
         for (int flags : {VLK_FORWARD, VLK_INVERSE}) {
-            auto data = RandomFloats(n + 2, 23 + order);
+            Samples data(n + 2, 23 + order, Shift());
             std::vector<Cd> in(n);
             for (std::size_t i = 0; i < n; ++i) in[i] = data[i];
             vlksRealFft(data.data(), order, flags);
@@ -120,7 +128,7 @@ TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
         // Packed spectrum to real output, both directions; floats 1 and N+1 hold junk
         // that must be ignored.
         for (int flags : {VLK_INVERSE, VLK_FORWARD}) {
-            auto data = RandomFloats(n + 2, 37 + order);
+            Samples data(n + 2, 37 + order, Shift());
             data[1] = 1e6f;
             data[n + 1] = -3e5f;
             std::vector<Cd> full(n);
@@ -146,13 +154,13 @@ TEST_P(FftAccuracy, EveryEntryPointAndDirectionMatchesDirectDft) {
 // since each direct bin costs N operations.
 TEST_P(FftAccuracy, LongOrdersMatchDirectDft) {
     static_assert(kelvo::kBlockedFrom <= kMaxOrder + 1 && kelvo::kBlockedTo >= kMaxOrder + 2);
-    for (int order : {kMaxOrder + 1, kMaxOrder + 2}) {
+    for (int order : {kMaxOrder + 1, kMaxOrder + 2, kMaxOrder + 3}) {
         const std::size_t n = std::size_t{1} << order;
         DirectDft dft(n);
         std::vector<std::size_t> bins = {0, 1, 2, 3, n / 2 - 1, n / 2, n / 2 + 1, n - 1};
         for (std::size_t k = 0; k < 24; ++k) bins.push_back((k * 2654435761u) % n);
         for (int flags : {VLK_FORWARD, VLK_INVERSE}) {
-            auto data = RandomFloats(2 * n, 51 + order);
+            Samples data(2 * n, 51 + order, Shift());
             std::vector<Cd> in(n);
             for (std::size_t i = 0; i < n; ++i) in[i] = Cd(data[2 * i], data[2 * i + 1]);
             vlkcFft(reinterpret_cast<VlkComplex*>(data.data()), order, flags);
@@ -166,7 +174,7 @@ TEST_P(FftAccuracy, LongOrdersMatchDirectDft) {
         const int real = order + 1;  // runs a complex transform of the order
         const std::size_t rn = std::size_t{1} << real;
         DirectDft rdft(rn);
-        auto data = RandomFloats(rn + 2, 67 + real);
+        Samples data(rn + 2, 67 + real, Shift());
         std::vector<Cd> in(data.begin(), data.begin() + rn);
         vlksRealFft(data.data(), real, VLK_FORWARD);
         ErrorMeter m;
@@ -175,11 +183,17 @@ TEST_P(FftAccuracy, LongOrdersMatchDirectDft) {
     }
 }
 
-std::string SetName(const ::testing::TestParamInfo<int>& info) {
+std::string SetName(const ::testing::TestParamInfo<FftAccuracy::ParamType>& info) {
     static const char* const kNames[] = {"Generic", "Vector", "Avx512"};
-    return kNames[info.param];
+    const std::size_t shift = std::get<1>(info.param);
+    return kNames[std::get<0>(info.param)] +
+           (shift == 0 ? std::string("Aligned") : "Off" + std::to_string(shift));
 }
 
-INSTANTIATE_TEST_SUITE_P(Passes, FftAccuracy, ::testing::Values(0, 1, 2), SetName);
+// Data on a 64-byte boundary and one complex value past it.
+INSTANTIATE_TEST_SUITE_P(Passes, FftAccuracy,
+                         ::testing::Combine(::testing::Values(0, 1, 2),
+                                            ::testing::Values(std::size_t{0}, std::size_t{2})),
+                         SetName);
 
 }  // namespace
