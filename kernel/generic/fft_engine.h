@@ -17,12 +17,12 @@ Plan MakePlan(int order, bool lanes);  // lanes: a plain transform, first pass a
 // Transforms of 2^kBlockedFrom ... 2^kBlockedTo points (where data and work buffer outgrow
 // the first-level cache) run blocked (see fft_engine.cpp): their
 // passes work on blocks of BlockRun(order) columns that stay in cache. Longer ones measured
-// quicker plain: their blocks' columns, a page or more apart, span more pages than the
-// address translation caches hold. The first stage of a blocked transform has
+// quicker plain (2^20 complex about 10%): their blocks' columns, pages apart, span more
+// pages than the address translation caches hold. The first stage of a blocked transform has
 // 2^BlockedStageA(order) points. Runs of 16 columns measured quicker than runs of 8 or 32
 // at every blocked order (with the middle results in tiles of one run).
 constexpr int kBlockedFrom = 13;
-constexpr int kBlockedTo = 18;
+constexpr int kBlockedTo = 19;
 constexpr bool Blocked(int order) { return order >= kBlockedFrom && order <= kBlockedTo; }
 constexpr int BlockedStageA(int order) { return order / 2; }
 constexpr std::size_t BlockRun(int) { return 16; }
