@@ -119,6 +119,12 @@ void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_
     P::Middle(x, y, tw, m, s, xs, inverse);
 }
 
+void Middle8(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+             std::size_t xs, bool inverse) {
+    if (s < 4) return GenericKernels().middle8(x, y, tw, m, s, xs, inverse);
+    P::Middle8(x, y, tw, m, s, xs, inverse);
+}
+
 template <int R>
 void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys, bool inverse,
           float scale) {
@@ -289,9 +295,8 @@ void Unsplit(float* z, const float* roots, std::size_t half, float scale) {
     UnsplitFrom(z, roots, k, half, scale);
 }
 
-const PassKernels kAvx2 = {First, First16, Middle,  {Last<2>, Last<4>, Last8, Last<16>},
-                           Twist, Split,   Unsplit, Real16,
-                           Ccs16};
+const PassKernels kAvx2 = {First, First16, Middle,  Middle8, {Last<2>, Last<4>, Last8, Last<16>},
+                           Twist, Split,   Unsplit, Real16,  Ccs16};
 
 }  // namespace
 

@@ -47,6 +47,12 @@ void Middle(const float* x, float* y, const float* tw, std::size_t m, std::size_
     P::Middle(x, y, tw, m, s, xs, inverse);
 }
 
+void Middle8(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+             std::size_t xs, bool inverse) {
+    if (!Wide(y, s, s, 8 * m * s)) return g_avx2->middle8(x, y, tw, m, s, xs, inverse);
+    P::Middle8(x, y, tw, m, s, xs, inverse);
+}
+
 template <int R>
 void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys, bool inverse,
           float scale) {
@@ -58,6 +64,7 @@ void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t 
 PassKernels MakeAvx512() {
     PassKernels k = *g_avx2;
     k.middle = Middle;
+    k.middle8 = Middle8;
     k.last[0] = Last<2>;
     k.last[1] = Last<4>;
     k.last[2] = Last<8>;

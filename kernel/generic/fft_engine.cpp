@@ -30,6 +30,14 @@ Plan MakePlan(int order, bool lanes) {
     // per group cost what the saved pass gains. Only the last pass, which has no
     // twiddles, takes three bits for odd orders and four for even ones (but 16 points,
     // whose last pass would have stride 1).
+    if (!lanes && order == 7) {
+        // A blocked transform's stage of 128 points: radix 8 and 16, one sweep of the block
+        // buffers less than radix 4, 4 and 8 (2^13-2^15 points 4-6% quicker; radix-8 passes
+        // in the stages of 512 points measured no quicker).
+        plan.radix[plan.count++] = 8;
+        plan.radix[plan.count++] = 16;
+        return plan;
+    }
     const int lastBits = rest % 2 == 1 ? 3 : (rest >= 4 && order > 4 ? 4 : 2);
     for (; rest > lastBits; rest -= 2) plan.radix[plan.count++] = 4;
     plan.radix[plan.count++] = 1 << rest;
@@ -168,6 +176,32 @@ void GenericPass(const float* x, float* y, const float* tw, std::size_t m, std::
             }
         }
     }
+}
+
+template <bool Inv>
+inline void Radix8(const float* p, std::size_t f, float out[16]);
+
+template <bool Inv>
+void GenericPass8(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                  std::size_t xs) {
+    for (std::size_t p = 0; p < m; ++p)
+        for (std::size_t q = 0; q < s; ++q) {
+            float o[16];
+            Radix8<Inv>(x + 2 * (q + xs * p), 2 * xs * m, o);
+            for (int k = 1; k < 8; ++k) Twiddle<Inv>(o + 2 * k, tw + 14 * p + 2 * (k - 1));
+            for (int k = 0; k < 8; ++k) {
+                y[2 * (q + s * (8 * p + k))] = o[2 * k];
+                y[2 * (q + s * (8 * p + k)) + 1] = o[2 * k + 1];
+            }
+        }
+}
+
+void GenericMiddle8(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                    std::size_t xs, bool inverse) {
+    if (inverse)
+        GenericPass8<true>(x, y, tw, m, s, xs);
+    else
+        GenericPass8<false>(x, y, tw, m, s, xs);
 }
 
 void GenericFirst(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
@@ -359,12 +393,16 @@ void GenericUnsplit(float* z, const float* roots, std::size_t half, float scale)
     UnsplitFrom(z, roots, 1, half, scale);
 }
 
-const PassKernels kGeneric = {
-    GenericFirst,   GenericFirst16,
-    GenericMiddle,  {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
-    GenericTwist,   GenericSplit,
-    GenericUnsplit, nullptr,
-    nullptr};
+const PassKernels kGeneric = {GenericFirst,
+                              GenericFirst16,
+                              GenericMiddle,
+                              GenericMiddle8,
+                              {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
+                              GenericTwist,
+                              GenericSplit,
+                              GenericUnsplit,
+                              nullptr,
+                              nullptr};
 
 const PassKernels* ChooseKernels() {
     if (const PassKernels* avx512 = Avx512Kernels()) return avx512;
@@ -407,7 +445,7 @@ void Batch(const PassKernels& k, const float* x, std::size_t xs, float* y, std::
     for (int j = 0; j + 1 < plan.count; ++j) {
         const int r = plan.radix[j];
         const std::size_t m = n / r;
-        k.middle(src, dst, tw, m, s, rows, inverse);
+        (r == 8 ? k.middle8 : k.middle)(src, dst, tw, m, s, rows, inverse);
         tw += 2 * (r - 1) * m;
         src = dst;
         dst = (dst == a) ? b : a;

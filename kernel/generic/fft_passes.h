@@ -124,6 +124,35 @@ struct Passes {
         }
     }
 
+    // A radix-R pass with twiddles at stride s (s a multiple of the vector), reading the
+    // rows of x at stride xs >= s; per group p the twiddles w^p ... w^{(R-1)p}.
+    template <int R, bool Inv>
+    static void MiddleRT(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                         std::size_t xs) {
+        const std::size_t f = 2 * s, fx = 2 * xs;  // floats per stride
+        for (std::size_t p = 0; p < m; ++p, tw += 2 * (R - 1)) {
+            const float* xp = x + fx * p;
+            float* yp = y + f * R * p;
+            for (std::size_t q = 0; q < f; q += kStep) {
+                V v[R];
+                for (int l = 0; l < R; ++l) v[l] = S::Load(xp + fx * m * l + q);
+                Dft<R, Inv>(v);
+                S::Store(yp + q, v[0]);
+                for (int k = 1; k < R; ++k)
+                    S::Store(yp + f * k + q,
+                             MulSplit<Inv>(v[k], S::Set1(tw[2 * k - 2]), S::Set1(tw[2 * k - 1])));
+            }
+        }
+    }
+
+    static void Middle8(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                        std::size_t xs, bool inverse) {
+        if (inverse)
+            MiddleRT<8, true>(x, y, tw, m, s, xs);
+        else
+            MiddleRT<8, false>(x, y, tw, m, s, xs);
+    }
+
     // The last pass, radix R at stride s without twiddles: output k of column q goes to
     // y[q % run + ys (q / run) + ys (s / run) k] (run and s multiples of the vector), times
     // scale when Scaled.
