@@ -212,8 +212,14 @@ void Real16(float* x, const float* roots) {
     Partners(a, b, pa, pb);
     pa = Conj(pa);
     pb = Conj(pb);
-    __m256 ta = Mul<false>(_mm256_mul_ps(h, Rot<false>(_mm256_sub_ps(a, pa))), Load(roots));
-    __m256 tb = Mul<false>(_mm256_mul_ps(h, Rot<false>(_mm256_sub_ps(b, pb))), Load(roots + 8));
+    // (a - pa) times -i h W in one complex multiply: -i h W = h (Im W - i Re W), made from
+    // the table alone, off the data's path.
+    const __m256 ra = Load(roots), rb = Load(roots + 8);
+    const __m256 nh = _mm256_set1_ps(-0.5f);
+    __m256 ta = P::MulSplit<false>(_mm256_sub_ps(a, pa), _mm256_mul_ps(h, _mm256_movehdup_ps(ra)),
+                                   _mm256_mul_ps(nh, _mm256_moveldup_ps(ra)));
+    __m256 tb = P::MulSplit<false>(_mm256_sub_ps(b, pb), _mm256_mul_ps(h, _mm256_movehdup_ps(rb)),
+                                   _mm256_mul_ps(nh, _mm256_moveldup_ps(rb)));
     a = _mm256_add_ps(_mm256_mul_ps(h, _mm256_add_ps(a, pa)), ta);
     b = _mm256_add_ps(_mm256_mul_ps(h, _mm256_add_ps(b, pb)), tb);
     // X[0] = d + e and X[8] = d - e, both real.
@@ -238,8 +244,12 @@ void Ccs16(float* x, const float* roots, bool conj, float scale) {
     // The partner of k = 0 is X[8], not X[0]; lane 0 is replaced below in any case.
     pa = Conj(pa);
     pb = Conj(pb);
-    __m256 oa = Rot<true>(Mul<true>(_mm256_sub_ps(a, pa), Load(roots)));
-    __m256 ob = Rot<true>(Mul<true>(_mm256_sub_ps(b, pb), Load(roots + 8)));
+    // (a - pa) times i conj(W) = Im W + i Re W in one complex multiply.
+    const __m256 ra = Load(roots), rb = Load(roots + 8);
+    __m256 oa =
+        P::MulSplit<false>(_mm256_sub_ps(a, pa), _mm256_movehdup_ps(ra), _mm256_moveldup_ps(ra));
+    __m256 ob =
+        P::MulSplit<false>(_mm256_sub_ps(b, pb), _mm256_movehdup_ps(rb), _mm256_moveldup_ps(rb));
     a = _mm256_add_ps(_mm256_add_ps(a, pa), oa);
     b = _mm256_add_ps(_mm256_add_ps(b, pb), ob);
     a = _mm256_blend_ps(a, _mm256_setr_ps(d + e, d - e, 0, 0, 0, 0, 0, 0), 0x03);
