@@ -268,6 +268,31 @@ void Last8(const float* x, float* y, std::size_t s, std::size_t run, std::size_t
         for (int i = 0; i < 16; ++i) y[i] *= scale;
 }
 
+// The whole 16-point transform in registers: 4-point transforms down the four vectors
+// (over x[j + 4i], j the lane), lane j of output k1 times w^{j k1} (w = e^{-2 pi i/16}),
+// a 4 x 4 transpose, 4-point transforms again; vector k2 then holds X[4 k2 ... 4 k2 + 3].
+template <bool Inv>
+void Dft16(const float* x, float* y, float scale) {
+    const float c = 0.92387953251128674f, s = 0.38268343236508977f;
+    const float h = 0.70710678118654752f;
+    __m256 a[4], t[4];
+    Butterfly<Inv>(Load(x), Load(x + 8), Load(x + 16), Load(x + 24), a[0], a[1], a[2], a[3]);
+    a[1] = Mul<Inv>(a[1], _mm256_setr_ps(1, 0, c, -s, h, -h, s, -c));   // w^0 ... w^3
+    a[2] = Mul<Inv>(a[2], _mm256_setr_ps(1, 0, h, -h, 0, -1, -h, -h));  // w^0 ... w^6
+    a[3] = Mul<Inv>(a[3], _mm256_setr_ps(1, 0, s, -c, -h, -h, -c, s));  // w^0 ... w^9
+    Transpose(a[0], a[1], a[2], a[3], t);
+    Butterfly<Inv>(t[0], t[1], t[2], t[3], a[0], a[1], a[2], a[3]);
+    const __m256 f = _mm256_set1_ps(scale);
+    for (int k = 0; k < 4; ++k) Store(y + 8 * k, scale != 1.0f ? _mm256_mul_ps(a[k], f) : a[k]);
+}
+
+// So does the 16-point one.
+void Last16(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys, bool inverse,
+            float scale) {
+    if (s > 1) return Last<16>(x, y, s, run, ys, inverse, scale);
+    inverse ? Dft16<true>(x, y, scale) : Dft16<false>(x, y, scale);
+}
+
 // The vector steps below take the pairs k ... k+3 and half-k-3 ... half-k; the last step
 // of a half that is a multiple of 8 holds the middle value half/2 in both vectors, and both
 // give it the same value.
@@ -305,7 +330,7 @@ void Unsplit(float* z, const float* roots, std::size_t half, float scale) {
     UnsplitFrom(z, roots, k, half, scale);
 }
 
-const PassKernels kAvx2 = {First, First16, Middle,  Middle8, {Last<2>, Last<4>, Last8, Last<16>},
+const PassKernels kAvx2 = {First, First16, Middle,  Middle8, {Last<2>, Last<4>, Last8, Last16},
                            Twist, Split,   Unsplit, Real16,  Ccs16};
 
 }  // namespace

@@ -28,8 +28,8 @@ Plan MakePlan(int order, bool lanes) {
     }
     // Radix-8 middle passes measured no faster than radix-4 ones here: the eight twiddles
     // per group cost what the saved pass gains. Only the last pass, which has no
-    // twiddles, takes three bits for odd orders and four for even ones (but 16 points,
-    // whose last pass would have stride 1).
+    // twiddles, takes three bits for odd orders and four for even ones (16 points: the
+    // whole transform, in registers in the vector sets).
     if (!lanes && order == 7) {
         // A blocked transform's stage of 128 points: radix 8 and 16, one sweep of the block
         // buffers less than radix 4, 4 and 8 (2^13-2^15 points 4-6% quicker; radix-8 passes
@@ -38,7 +38,7 @@ Plan MakePlan(int order, bool lanes) {
         plan.radix[plan.count++] = 16;
         return plan;
     }
-    const int lastBits = rest % 2 == 1 ? 3 : (rest >= 4 && order > 4 ? 4 : 2);
+    const int lastBits = rest % 2 == 1 ? 3 : (rest >= 4 ? 4 : 2);
     for (; rest > lastBits; rest -= 2) plan.radix[plan.count++] = 4;
     plan.radix[plan.count++] = 1 << rest;
     return plan;
