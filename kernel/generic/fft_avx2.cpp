@@ -272,16 +272,22 @@ void Last8(const float* x, float* y, std::size_t s, std::size_t run, std::size_t
 // (over x[j + 4i], j the lane), lane j of output k1 times w^{j k1} (w = e^{-2 pi i/16}),
 // a 4 x 4 transpose, 4-point transforms again; vector k2 then holds X[4 k2 ... 4 k2 + 3].
 template <bool Inv>
-void Dft16(const float* x, float* y, float scale) {
+void Dft16(__m256 a[4]) {
     const float c = 0.92387953251128674f, s = 0.38268343236508977f;
     const float h = 0.70710678118654752f;
-    __m256 a[4], t[4];
-    Butterfly<Inv>(Load(x), Load(x + 8), Load(x + 16), Load(x + 24), a[0], a[1], a[2], a[3]);
+    __m256 t[4];
+    Butterfly<Inv>(a[0], a[1], a[2], a[3], a[0], a[1], a[2], a[3]);
     a[1] = Mul<Inv>(a[1], _mm256_setr_ps(1, 0, c, -s, h, -h, s, -c));   // w^0 ... w^3
     a[2] = Mul<Inv>(a[2], _mm256_setr_ps(1, 0, h, -h, 0, -1, -h, -h));  // w^0 ... w^6
     a[3] = Mul<Inv>(a[3], _mm256_setr_ps(1, 0, s, -c, -h, -h, -c, s));  // w^0 ... w^9
     Transpose(a[0], a[1], a[2], a[3], t);
     Butterfly<Inv>(t[0], t[1], t[2], t[3], a[0], a[1], a[2], a[3]);
+}
+
+template <bool Inv>
+void Dft16(const float* x, float* y, float scale) {
+    __m256 a[4] = {Load(x), Load(x + 8), Load(x + 16), Load(x + 24)};
+    Dft16<Inv>(a);
     const __m256 f = _mm256_set1_ps(scale);
     for (int k = 0; k < 4; ++k) Store(y + 8 * k, scale != 1.0f ? _mm256_mul_ps(a[k], f) : a[k]);
 }
@@ -291,6 +297,56 @@ void Last16(const float* x, float* y, std::size_t s, std::size_t run, std::size_
             float scale) {
     if (s > 1) return Last<16>(x, y, s, run, ys, inverse, scale);
     inverse ? Dft16<true>(x, y, scale) : Dft16<false>(x, y, scale);
+}
+
+// The partners half-k of k = 4j ... 4j+3 (half = 16) among the 16 values in v: lane 0
+// value 16-4j (mod 16), then 15-4j ... 13-4j.
+inline __m256 Partners16(const __m256 v[4], int j) {
+    const __m256i order = _mm256_setr_epi32(0, 1, 6, 7, 4, 5, 2, 3);
+    return _mm256_blend_ps(_mm256_permutevar8x32_ps(v[3 - j], order), v[(4 - j) % 4], 0x03);
+}
+
+// The real transform of 32 points whole in registers, as Real16.
+void Real32(float* x, const float* roots) {
+    const __m256 h = _mm256_set1_ps(0.5f), nh = _mm256_set1_ps(-0.5f);
+    __m256 v[4] = {Load(x), Load(x + 8), Load(x + 16), Load(x + 24)};
+    Dft16<false>(v);
+    const float d = _mm_cvtss_f32(_mm256_castps256_ps128(v[0]));
+    const float e = _mm_cvtss_f32(_mm_movehdup_ps(_mm256_castps256_ps128(v[0])));
+    __m256 p[4];
+    for (int j = 0; j < 4; ++j) p[j] = Conj(Partners16(v, j));
+    for (int j = 0; j < 4; ++j) {
+        const __m256 r = Load(roots + 8 * j);
+        const __m256 t =
+            P::MulSplit<false>(_mm256_sub_ps(v[j], p[j]), _mm256_mul_ps(h, _mm256_movehdup_ps(r)),
+                               _mm256_mul_ps(nh, _mm256_moveldup_ps(r)));
+        v[j] = _mm256_add_ps(_mm256_mul_ps(h, _mm256_add_ps(v[j], p[j])), t);
+    }
+    v[0] = _mm256_blend_ps(v[0], _mm256_setr_ps(d + e, 0, 0, 0, 0, 0, 0, 0), 0x03);
+    for (int j = 0; j < 4; ++j) Store(x + 8 * j, v[j]);
+    x[32] = d - e;
+    x[33] = 0.0f;
+}
+
+// The reverse of 32 points whole in registers, as Ccs16.
+void Ccs32(float* x, const float* roots, bool conj, float scale) {
+    const float d = x[0], e = x[32];
+    __m256 v[4] = {Load(x), Load(x + 8), Load(x + 16), Load(x + 24)};
+    if (conj)
+        for (auto& u : v) u = Conj(u);
+    __m256 p[4];
+    // The partner of k = 0 is X[16], not X[0]; lane 0 is replaced below in any case.
+    for (int j = 0; j < 4; ++j) p[j] = Conj(Partners16(v, j));
+    for (int j = 0; j < 4; ++j) {
+        const __m256 r = Load(roots + 8 * j);
+        const __m256 o = P::MulSplit<false>(_mm256_sub_ps(v[j], p[j]), _mm256_movehdup_ps(r),
+                                            _mm256_moveldup_ps(r));
+        v[j] = _mm256_add_ps(_mm256_add_ps(v[j], p[j]), o);
+    }
+    v[0] = _mm256_blend_ps(v[0], _mm256_setr_ps(d + e, d - e, 0, 0, 0, 0, 0, 0), 0x03);
+    Dft16<true>(v);
+    const __m256 f = _mm256_set1_ps(scale);
+    for (int j = 0; j < 4; ++j) Store(x + 8 * j, _mm256_mul_ps(v[j], f));
 }
 
 // The vector steps below take the pairs k ... k+3 and half-k-3 ... half-k; the last step
@@ -330,8 +386,9 @@ void Unsplit(float* z, const float* roots, std::size_t half, float scale) {
     UnsplitFrom(z, roots, k, half, scale);
 }
 
-const PassKernels kAvx2 = {First, First16, Middle,  Middle8, {Last<2>, Last<4>, Last8, Last16},
-                           Twist, Split,   Unsplit, Real16,  Ccs16};
+const PassKernels kAvx2 = {First,  First16, Middle,  Middle8, {Last<2>, Last<4>, Last8, Last16},
+                           Twist,  Split,   Unsplit, Real16,  Ccs16,
+                           Real32, Ccs32};
 
 }  // namespace
 

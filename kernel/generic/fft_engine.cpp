@@ -402,6 +402,8 @@ const PassKernels kGeneric = {GenericFirst,
                               GenericSplit,
                               GenericUnsplit,
                               nullptr,
+                              nullptr,
+                              nullptr,
                               nullptr};
 
 const PassKernels* ChooseKernels() {

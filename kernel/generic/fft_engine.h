@@ -87,6 +87,9 @@ struct PassKernels {
     // roots is the split table of order 4. Null when the set runs these through the passes.
     void (*real16)(float* x, const float* roots);
     void (*ccs16)(float* x, const float* roots, bool conj, float scale);
+    // The same for 32 points (roots of order 5).
+    void (*real32)(float* x, const float* roots);
+    void (*ccs32)(float* x, const float* roots, bool conj, float scale);
 };
 
 const PassKernels& GenericKernels();

@@ -152,6 +152,8 @@ void RealFft(float* samps, int32_t order, int32_t flags) {
     const PassKernels& k = ActiveKernels();
     if (order == 4 && k.real16 != nullptr) {
         k.real16(samps, static_cast<const float*>(tables[1]));
+    } else if (order == 5 && k.real32 != nullptr) {
+        k.real32(samps, static_cast<const float*>(tables[1]));
     } else {
         ComplexTransform(samps, static_cast<float*>(work), static_cast<const float*>(tables[0]),
                          order - 1, false);
@@ -185,6 +187,10 @@ void CcsFft(float* samps, int32_t order, int32_t flags) {
     const float scale = ScaleWanted(flags) ? 1.0f / static_cast<float>(n) : 1.0f;
     if (order == 4 && k.ccs16 != nullptr) {
         k.ccs16(samps, static_cast<const float*>(tables[1]), (flags & VLK_FORWARD) != 0, scale);
+        return;
+    }
+    if (order == 5 && k.ccs32 != nullptr) {
+        k.ccs32(samps, static_cast<const float*>(tables[1]), (flags & VLK_FORWARD) != 0, scale);
         return;
     }
     const float d = samps[0], e = samps[n];
