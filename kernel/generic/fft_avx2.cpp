@@ -170,7 +170,7 @@ inline __m256 Order0213(__m256 v) {
 // 4-point transforms of the sums and of the turned differences side by side, interleaved
 // on output.
 template <bool Inv>
-inline void Dft8(__m256& a, __m256& b) {
+inline void Dft8Unordered(__m256& a, __m256& b) {
     const float h = 0.70710678118654752f;
     const __m256 w = _mm256_setr_ps(1, 0, h, -h, 0, -1, -h, -h);
     __m256 u = _mm256_add_ps(a, b), v = Mul<Inv>(_mm256_sub_ps(a, b), w);
@@ -179,8 +179,16 @@ inline void Dft8(__m256& a, __m256& b) {
     dif = _mm256_blend_ps(dif, Rot<Inv>(dif), 0xCC);
     __m256 lo = _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(sum), _mm256_castps_pd(dif)));
     __m256 hi = _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(sum), _mm256_castps_pd(dif)));
-    a = Order0213(_mm256_add_ps(lo, hi));
-    b = Order0213(_mm256_sub_ps(lo, hi));
+    a = _mm256_add_ps(lo, hi);
+    b = _mm256_sub_ps(lo, hi);
+}
+
+// The same in natural order.
+template <bool Inv>
+inline void Dft8(__m256& a, __m256& b) {
+    Dft8Unordered<Inv>(a, b);
+    a = Order0213(a);
+    b = Order0213(b);
 }
 
 template <bool Inv>
@@ -205,13 +213,16 @@ inline void Partners(__m256 a, __m256 b, __m256& first, __m256& second) {
 void Real16(float* x, const float* roots) {
     const __m256 h = _mm256_set1_ps(0.5f);
     __m256 a = Load(x), b = Load(x + 8);
-    Dft8<false>(a, b);
+    Dft8Unordered<false>(a, b);
     const float d = _mm_cvtss_f32(_mm256_castps256_ps128(a));
     const float e = _mm_cvtss_f32(_mm_movehdup_ps(_mm256_castps256_ps128(a)));
-    __m256 pa, pb;
-    Partners(a, b, pa, pb);
-    pa = Conj(pa);
-    pb = Conj(pb);
+    // The partners (see Partners) straight from values 0, 2, 1, 3 of each half, one shuffle
+    // sooner on the data's path.
+    const __m256i order = _mm256_setr_epi32(0, 1, 6, 7, 2, 3, 4, 5);
+    __m256 pa = Conj(_mm256_blend_ps(_mm256_permutevar8x32_ps(b, order), a, 0x03));
+    __m256 pb = Conj(_mm256_blend_ps(_mm256_permutevar8x32_ps(a, order), b, 0x03));
+    a = Order0213(a);
+    b = Order0213(b);
     // (a - pa) times -i h W in one complex multiply: -i h W = h (Im W - i Re W), made from
     // the table alone, off the data's path.
     const __m256 ra = Load(roots), rb = Load(roots + 8);
