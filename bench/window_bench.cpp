@@ -77,6 +77,26 @@ void PagingStep(benchmark::State& state) {
 }
 BENCHMARK(PagingStep)->Unit(benchmark::kMillisecond);
 
+// A paging step's two halves: the key's drawing into the page's image, and the repaint
+// that shows the image.
+void PagingKeyOnly(benchmark::State& state) {
+    Rig& rig = TheRig();
+    rig.Open();
+    bool forward = true;
+    for (auto _ : state) {
+        if (rig.window->Page().PageLastTrace >= rig.window->File().TraceCount) forward = false;
+        if (rig.window->Page().PageFirstTrace <= 1) forward = true;
+        QTest::keyClick(rig.window.get(), forward ? Qt::Key_Left : Qt::Key_Right);
+    }
+}
+BENCHMARK(PagingKeyOnly)->Unit(benchmark::kMillisecond);
+void RepaintOnly(benchmark::State& state) {
+    Rig& rig = TheRig();
+    rig.Open();
+    for (auto _ : state) rig.window->Surface()->repaint();
+}
+BENCHMARK(RepaintOnly)->Unit(benchmark::kMillisecond);
+
 // A survey of two 100 MB records (1000 traces x 25000 samples, 4 bytes each) in a folder of
 // its own, deleted at the end of the run.
 struct Survey {

@@ -238,8 +238,19 @@ void QtCanvas::DrawLine(PointF from, PointF to, Argb colour, float widthPx) {
     // Horizontal and vertical lines sit on whole pixels: drawn again over themselves (the
     // timing lines after each paging step) they stay as they were.
     auto centre = [](double v) { return std::floor(v) + 0.5; };
-    if (from.Y == to.Y) a.setY(centre(a.y())), b.setY(a.y());
-    if (from.X == to.X) a.setX(centre(a.x())), b.setX(a.x());
+    const bool across = from.Y == to.Y, down = from.X == to.X;
+    if (across) a.setY(centre(a.y())), b.setY(a.y());
+    if (down) a.setX(centre(a.x())), b.setX(a.x());
+    if (across != down) {
+        // The rectangle the pen covers (its square cap reaches half its width past each
+        // end), filled: the painter fills it many times faster than it strokes a line, and
+        // a page step redraws every label tick, QC mark and timing line.
+        const double half = widthPx / 2.0;
+        const QRectF covered(QPointF(std::min(a.x(), b.x()) - half, std::min(a.y(), b.y()) - half),
+                             QPointF(std::max(a.x(), b.x()) + half, std::max(a.y(), b.y()) + half));
+        painter_.fillRect(covered, ToColor(colour));
+        return;
+    }
     painter_.setPen(PixelPen(colour, widthPx));
     painter_.drawLine(a, b);
 }
