@@ -15,13 +15,16 @@
 
 namespace {
 
-// The window program beside this one (in the build tree and in the installed bin folder).
+// The window program beside this one (in the build tree and in the installed bin folder);
+// empty when this program cannot tell where it is. Never a name alone, which execv would
+// take from the current folder.
 std::string WindowProgram() {
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "varnel-window";
-    std::string path(self, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "varnel-window";
+    if (n <= 0) return {};
+    const std::string path(self, static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1) + "varnel-window";
 }
 
 // Whether `arg` names one of the program's own subcommands.
@@ -38,6 +41,11 @@ int main(int argc, char** argv) {
     AddLineCommands(app, true);
     if (argc < 2 || !OwnSubcommand(app, argv[1])) {
         const std::string window = WindowProgram();
+        if (window.empty()) {
+            std::fprintf(stderr, "%s: cannot find the window program: /proc/self/exe: %s\n",
+                         kProgram, std::strerror(errno));
+            return 1;
+        }
         ::execv(window.c_str(), argv);
         std::fprintf(stderr, "%s: cannot start the window program %s: %s\n", kProgram,
                      window.c_str(), std::strerror(errno));
