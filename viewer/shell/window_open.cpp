@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -27,6 +28,24 @@
 #include "varnel/helpers.h"
 
 namespace varnel {
+
+namespace {
+
+// A fact is shown whole, in a smaller type where its box is too narrow for it: cut to the
+// box, 20001 would read as 0001.
+void ShowFact(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setToolTip(text);
+    QFont font = box->parentWidget() ? box->parentWidget()->font() : box->font();
+    // The frame and the line edit's own margins, two pixels each side.
+    const qreal room = box->width() - 8;
+    while (font.pointSizeF() > 5 && QFontMetricsF(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    box->setFont(font);
+    box->setCursorPosition(0);
+}
+
+}  // namespace
 
 bool MainWindow::OpenPath(const QString& path) {
     if (path.trimmed().isEmpty()) return false;
@@ -112,30 +131,47 @@ void MainWindow::ShowFileInfo() {
     auto number = [](double v, int digits) {
         return QString::fromStdString(NumberText(v, digits));
     };
-    controls_.SampleRate->setText(number(file_.SampleInterval, kSingleDigits));
-    controls_.RecordLength->setText(
+    ShowFact(controls_.SampleRate, number(file_.SampleInterval, kSingleDigits));
+    ShowFact(
+        controls_.RecordLength,
         number(static_cast<double>(file_.SampleInterval) * file_.SamplesPerTrace, kDoubleDigits));
-    controls_.TotalTraces->setText(number(file_.TraceCount, kDoubleDigits));
-    controls_.FileNumber->setText(QString::fromStdString(file_.FileNumberText));
-    controls_.TotalSeis->setText(number(file_.SeisTraceCount, kDoubleDigits));
-    controls_.TotalAux->setText(number(file_.AuxTraceCount, kDoubleDigits));
+    ShowFact(controls_.TotalTraces, number(file_.TraceCount, kDoubleDigits));
+    ShowFact(controls_.FileNumber, QString::fromStdString(file_.FileNumberText));
+    ShowFact(controls_.TotalSeis, number(file_.SeisTraceCount, kDoubleDigits));
+    ShowFact(controls_.TotalAux, number(file_.AuxTraceCount, kDoubleDigits));
 }
 
 // "QC: 2 dead, 1 clipped" or "QC: all traces good", each kind in its mark's colour.
 void MainWindow::ShowTraceQc() {
     const auto counts = TraceQcCounts(file_);
-    QStringList parts;
+    QStringList parts, plain;
     for (const TraceQcRow& r : kTraceQcKinds) {
         if (counts[static_cast<std::size_t>(r.Kind)] == 0) continue;
+        plain << QStringLiteral("%1 %2")
+                     .arg(counts[static_cast<std::size_t>(r.Kind)])
+                     .arg(
+                         QString::fromUtf8(r.Label.data(), static_cast<qsizetype>(r.Label.size())));
         parts << QStringLiteral("<span style=\"color:#%1\">%2 %3</span>")
                      .arg(r.Colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
                      .arg(counts[static_cast<std::size_t>(r.Kind)])
                      .arg(
                          QString::fromUtf8(r.Label.data(), static_cast<qsizetype>(r.Label.size())));
     }
-    controls_.TraceQc->setText(parts.isEmpty()
-                                   ? QStringLiteral("QC: all traces good")
+    QLabel* label = controls_.TraceQc;
+    label->setText(parts.isEmpty() ? QStringLiteral("QC: all traces good")
                                    : QStringLiteral("QC: ") + parts.join(QStringLiteral(", ")));
+    // A smaller type where the line is too narrow for every kind found, down to one still
+    // easy to read; the tooltip lists them all.
+    label->setToolTip(
+        QStringLiteral("Trace QC: ") +
+        (plain.isEmpty() ? QStringLiteral("all traces good") : plain.join(QStringLiteral(", "))) +
+        QStringLiteral(". Each bad trace is marked above it in its kind's colour."));
+    QFont font = label->parentWidget() ? label->parentWidget()->font() : label->font();
+    label->setFont(font);
+    while (font.pointSizeF() > 7 && label->sizeHint().width() > label->width()) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
 }
 
 // The receiver lines of the file on display, the first one selected.

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -148,6 +149,22 @@ TEST_F(MainWindowTest, OpenLoadsTheChosenFileAndDrawsIt) {
     // The folder is remembered for the next open.
     OpenShot();
     EXPECT_EQ(prompts_.Asked.back().Folder.toStdString(), Shot().substr(0, Shot().rfind('/') + 1));
+}
+
+// Facts wider than their boxes (a 20-second record, 1,200 traces) are shown whole, in a
+// smaller type, never cut to their last digits.
+TEST_F(MainWindowTest, LongFactsFitTheirBoxes) {
+    const std::string path = folder_->Path("long.segd");
+    testing::WriteShot(path, 1200, 20001);
+    ASSERT_TRUE(window_->OpenPath(QString::fromStdString(path)));
+    for (const int id : {ctl::RecordLength, ctl::TotalTraces, ctl::TotalSeis}) {
+        auto* box = window_->ControlAs<QLineEdit>(id);
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_LE(QFontMetricsF(box->font()).horizontalAdvance(box->text()), box->width() - 8);
+        EXPECT_EQ(box->cursorPosition(), 0);
+    }
+    EXPECT_EQ(Text(ctl::RecordLength), "20001");
+    EXPECT_EQ(Text(ctl::TotalTraces), "1200");
 }
 
 TEST_F(MainWindowTest, OpenShowsASeg2Record) {
