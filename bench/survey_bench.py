@@ -6,6 +6,8 @@
 Writes about 1 GB of records (100 shots of 240 seismic + 3 auxiliary traces x 10001
 samples, 9.7 MB each) to /tmp with segd-write, warms the cache, then measures:
 - `cat` of every file to /dev/null (the reading floor);
+- Dask alone: a no-op task per record on two local workers (the floor under a scan with one
+  task per record);
 - the scan with one and with two local worker processes, each twice: the whole command
   (cluster start included) and the scan alone (the cluster already running, through
   --scheduler), into a fresh database each time.
@@ -49,6 +51,10 @@ def load():
     return open("/proc/loadavg").read().split()[:3]
 
 
+def no_op(path):
+    return path
+
+
 def main():
     from distributed import Client, LocalCluster
     from varnel import survey_scan
@@ -72,6 +78,16 @@ def main():
         print(f"{shots} records, {total / 1e9:.2f} GB; load average {' '.join(load())}")
         print(f"cat                               {cat:6.2f} s {total / cat / 1e6:7.0f} MB/s"
               f"  cpu {cat_cpu:5.2f} s")
+        # Dask's own cost: one no-op task per record on two local workers, the floor under
+        # any scan that keeps one task per record.
+        with LocalCluster(n_workers=2, threads_per_worker=1, host="127.0.0.1",
+                          dashboard_address=None) as cluster, Client(cluster) as client:
+            def no_op_run():
+                futures = client.map(no_op, [str(f) for f in files], pure=False)
+                client.gather(futures)
+            no_op_run()
+            floor = min(timed(no_op_run) for _ in range(3))
+        print(f"dask, a no-op task a record (2 workers) {floor:6.2f} s  {floor / cat:4.2f}x cat")
         scan_alone = {}
         for workers in (1, 2):
             db = pathlib.Path(d) / f"qc{workers}.sqlite"
