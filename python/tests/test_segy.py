@@ -52,9 +52,15 @@ def test_samples_and_mapped_headers_read_back(record_path, tmp_path):
                 F.SecondOfMinute: when.second if when else 0,
             }
             assert {k: h[k] for k in expected} == expected, f"trace {i + 1}"
-        text = segyio.tools.wrap(f.text[0])
-        assert os.path.basename(record_path) in text.replace("\n", "")
-        assert "SEG Y REV1" in text and f"TRACES {info['trace_count']}" in text
+        # The 40 card images as written (segyio's wrap would reflow them at spaces and
+        # hyphens, so that a long path moves the words of the lines after it).
+        raw = bytes(f.text[0]).decode("ascii")
+        cards = [raw[i:i + 80] for i in range(0, 3200, 80)]
+        assert len(raw) == 3200
+        assert all(c.startswith(f"C{n:2d} ") for n, c in enumerate(cards, 1))
+        assert os.path.basename(record_path) in cards[1]
+        assert cards[38].startswith("C39 SEG Y REV1")
+        assert any(f"TRACES {info['trace_count']} " in c for c in cards)
 
 
 def test_convert_command_writes_the_same_file(records, tmp_path):
