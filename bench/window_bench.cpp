@@ -63,32 +63,25 @@ void FullRedraw(benchmark::State& state) {
 }
 BENCHMARK(FullRedraw)->Unit(benchmark::kMillisecond);
 
-void PagingStep(benchmark::State& state) {
+// Back and forth across the file, one trace per key press; `repaint` shows each step.
+void PageBackAndForth(benchmark::State& state, bool repaint) {
     Rig& rig = TheRig();
     rig.Open();
     bool forward = true;
     for (auto _ : state) {
-        // Back and forth across the file, one trace per key press.
         if (rig.window->Page().PageLastTrace >= rig.window->File().TraceCount) forward = false;
         if (rig.window->Page().PageFirstTrace <= 1) forward = true;
         QTest::keyClick(rig.window.get(), forward ? Qt::Key_Left : Qt::Key_Right);
-        rig.window->Surface()->repaint();
+        if (repaint) rig.window->Surface()->repaint();
     }
 }
+
+void PagingStep(benchmark::State& state) { PageBackAndForth(state, true); }
 BENCHMARK(PagingStep)->Unit(benchmark::kMillisecond);
 
 // A paging step's two halves: the key's drawing into the page's image, and the repaint
 // that shows the image.
-void PagingKeyOnly(benchmark::State& state) {
-    Rig& rig = TheRig();
-    rig.Open();
-    bool forward = true;
-    for (auto _ : state) {
-        if (rig.window->Page().PageLastTrace >= rig.window->File().TraceCount) forward = false;
-        if (rig.window->Page().PageFirstTrace <= 1) forward = true;
-        QTest::keyClick(rig.window.get(), forward ? Qt::Key_Left : Qt::Key_Right);
-    }
-}
+void PagingKeyOnly(benchmark::State& state) { PageBackAndForth(state, false); }
 BENCHMARK(PagingKeyOnly)->Unit(benchmark::kMillisecond);
 void RepaintOnly(benchmark::State& state) {
     Rig& rig = TheRig();
