@@ -324,6 +324,14 @@ bool FetchTraces(TraceFetch& fetch, std::int64_t& position, LoadSink& sink, std:
     std::int64_t secondPosition = position;
     std::exception_ptr secondFailed;
     std::thread second;
+    // Whatever leaves this function (an exception of the first lane's included) waits for
+    // the second lane first: it works on the caller's record.
+    struct Joiner {
+        std::thread& lane;
+        ~Joiner() {
+            if (lane.joinable()) lane.join();
+        }
+    } joiner{second};
     if (split > 0) {
         try {
             second = std::thread([&] {
