@@ -125,6 +125,12 @@ void Middle8(const float* x, float* y, const float* tw, std::size_t m, std::size
     P::Middle8(x, y, tw, m, s, xs, inverse);
 }
 
+void Middle16(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+              std::size_t xs, bool inverse) {
+    if (s < 4) return GenericKernels().middle16(x, y, tw, m, s, xs, inverse);
+    P::Middle16(x, y, tw, m, s, xs, inverse);
+}
+
 template <int R>
 void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys, bool inverse,
           float scale) {
@@ -397,9 +403,9 @@ void Unsplit(float* z, const float* roots, std::size_t half, float scale) {
     UnsplitFrom(z, roots, k, half, scale);
 }
 
-const PassKernels kAvx2 = {First,  First16, Middle,  Middle8, {Last<2>, Last<4>, Last8, Last16},
-                           Twist,  Split,   Unsplit, Real16,  Ccs16,
-                           Real32, Ccs32};
+const PassKernels kAvx2 = {
+    First,   First16, Middle, Middle8, Middle16, {Last<2>, Last<4>, Last8, Last16}, Twist, Split,
+    Unsplit, Real16,  Ccs16,  Real32,  Ccs32};
 
 }  // namespace
 

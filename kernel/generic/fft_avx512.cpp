@@ -53,6 +53,12 @@ void Middle8(const float* x, float* y, const float* tw, std::size_t m, std::size
     P::Middle8(x, y, tw, m, s, xs, inverse);
 }
 
+void Middle16(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+              std::size_t xs, bool inverse) {
+    if (!Wide(y, s, s, 16 * m * s)) return g_avx2->middle16(x, y, tw, m, s, xs, inverse);
+    P::Middle16(x, y, tw, m, s, xs, inverse);
+}
+
 template <int R>
 void Last(const float* x, float* y, std::size_t s, std::size_t run, std::size_t ys, bool inverse,
           float scale) {
@@ -65,6 +71,7 @@ PassKernels MakeAvx512() {
     PassKernels k = *g_avx2;
     k.middle = Middle;
     k.middle8 = Middle8;
+    k.middle16 = Middle16;
     k.last[0] = Last<2>;
     k.last[1] = Last<4>;
     k.last[2] = Last<8>;

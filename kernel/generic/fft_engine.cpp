@@ -10,11 +10,11 @@ namespace kelvo {
 // A transform of N = 2^order points is a chain of passes. Pass j has radix r and works on
 // sub-transforms of length n at stride s (n s = N): with m = n/r, output k of group p is
 // the r-point DFT of x[q + s(p + l m)], l = 0 ... r-1, times w^{kp} (w = e^{-2 pi i/n}),
-// stored at q + s(r p + k). Every pass is radix 4 except the last one, radix 2, 4, 8 or 16
-// with m = 1, so without twiddles and able to work in place. The twiddles of the passes lie one
-// after another, (r-1) m complex values each: per p, w^p ... w^{(r-1)p}; the first pass (stride 1)
-// keeps them in groups of four p (w^p for four p, then w^2p ... w^{(r-1)p}) so that a vector pass
-// reads them straight.
+// stored at q + s(r p + k). Every pass is radix 4 (those of 4,096 points radix 16) except
+// the last one, radix 2, 4, 8 or 16 with m = 1, so without twiddles and able to work in place. The
+// twiddles of the passes lie one after another, (r-1) m complex values each: per p, w^p ...
+// w^{(r-1)p}; the first pass (stride 1) keeps them in groups of four p (w^p for four p, then w^2p
+// ... w^{(r-1)p}) so that a vector pass reads them straight.
 
 Plan MakePlan(int order, bool lanes) {
     Plan plan{};
@@ -30,6 +30,13 @@ Plan MakePlan(int order, bool lanes) {
     // per group cost what the saved pass gains. Only the last pass, which has no
     // twiddles, takes three bits for odd orders and four for even ones (16 points: the
     // whole transform, in registers in the vector sets).
+    if (lanes && order == 12) {
+        // 4,096 points as three radix-16 passes: one sweep of data and work buffers less
+        // than 16, 4, 4, 16, where they outgrow the first-level cache.
+        plan.radix[plan.count++] = 16;
+        plan.radix[plan.count++] = 16;
+        return plan;
+    }
     if (!lanes && order == 7) {
         // A blocked transform's stage of 128 points: radix 8 and 16, one sweep of the block
         // buffers less than radix 4, 4 and 8 (2^13-2^15 points 4-6% quicker; radix-8 passes
@@ -202,6 +209,32 @@ void GenericMiddle8(const float* x, float* y, const float* tw, std::size_t m, st
         GenericPass8<true>(x, y, tw, m, s, xs);
     else
         GenericPass8<false>(x, y, tw, m, s, xs);
+}
+
+template <bool Inv>
+inline void Radix16(const float* p, std::size_t f, float out[32]);
+
+template <bool Inv>
+void GenericPass16(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                   std::size_t xs) {
+    for (std::size_t p = 0; p < m; ++p)
+        for (std::size_t q = 0; q < s; ++q) {
+            float o[32];
+            Radix16<Inv>(x + 2 * (q + xs * p), 2 * xs * m, o);
+            for (int k = 1; k < 16; ++k) Twiddle<Inv>(o + 2 * k, tw + 30 * p + 2 * (k - 1));
+            for (int k = 0; k < 16; ++k) {
+                y[2 * (q + s * (16 * p + k))] = o[2 * k];
+                y[2 * (q + s * (16 * p + k)) + 1] = o[2 * k + 1];
+            }
+        }
+}
+
+void GenericMiddle16(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                     std::size_t xs, bool inverse) {
+    if (inverse)
+        GenericPass16<true>(x, y, tw, m, s, xs);
+    else
+        GenericPass16<false>(x, y, tw, m, s, xs);
 }
 
 void GenericFirst(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
@@ -393,18 +426,15 @@ void GenericUnsplit(float* z, const float* roots, std::size_t half, float scale)
     UnsplitFrom(z, roots, 1, half, scale);
 }
 
-const PassKernels kGeneric = {GenericFirst,
-                              GenericFirst16,
-                              GenericMiddle,
-                              GenericMiddle8,
-                              {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
-                              GenericTwist,
-                              GenericSplit,
-                              GenericUnsplit,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr};
+const PassKernels kGeneric = {
+    GenericFirst,    GenericFirst16,
+    GenericMiddle,   GenericMiddle8,
+    GenericMiddle16, {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
+    GenericTwist,    GenericSplit,
+    GenericUnsplit,  nullptr,
+    nullptr,         nullptr,
+    nullptr,
+};
 
 const PassKernels* ChooseKernels() {
     if (const PassKernels* avx512 = Avx512Kernels()) return avx512;
@@ -518,7 +548,7 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
         if (LaneLayout(s, r, m))
             (r == 16 ? k.first16 : k.first)(src, dst, tw, m, inverse);
         else
-            k.middle(src, dst, tw, m, s, s, inverse);
+            (r == 16 ? k.middle16 : k.middle)(src, dst, tw, m, s, s, inverse);
         tw += 2 * (r - 1) * m;
         src = dst;
         dst = (dst == work) ? other : work;

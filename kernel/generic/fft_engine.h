@@ -63,9 +63,11 @@ struct PassKernels {
     // of x at stride xs >= s (xs = s but in the first pass of a block).
     void (*middle)(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
                    std::size_t xs, bool inverse);
-    // The same with radix 8 (the blocked transforms' stages).
+    // The same with radix 8 (the blocked transforms' stages) and 16 (plain 4,096 points).
     void (*middle8)(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
                     std::size_t xs, bool inverse);
+    void (*middle16)(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                     std::size_t xs, bool inverse);
     // The last passes: radix 2, 4, 8 and 16 at stride s, without twiddles, every output
     // times scale (the inverse's 1/N, saving a sweep of its own). Output k of column q goes
     // to y[q % run + ys (q / run) + ys (s / run) k]; with run = ys = s that is q + s k, and

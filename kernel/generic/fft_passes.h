@@ -153,6 +153,14 @@ struct Passes {
             MiddleRT<8, false>(x, y, tw, m, s, xs);
     }
 
+    static void Middle16(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+                         std::size_t xs, bool inverse) {
+        if (inverse)
+            MiddleRT<16, true>(x, y, tw, m, s, xs);
+        else
+            MiddleRT<16, false>(x, y, tw, m, s, xs);
+    }
+
     // The last pass, radix R at stride s without twiddles: output k of column q goes to
     // y[q % run + ys (q / run) + ys (s / run) k] (run and s multiples of the vector), times
     // scale when Scaled.
