@@ -536,8 +536,18 @@ void ComplexTransform(float* x, float* work, const float* twiddles, int order, b
     // The passes ping-pong between x and work; the last one works in place when the ones
     // before leave the data in x, so the result always ends in x without a copy. Data off a
     // 64-byte boundary is only read by the first pass and written by the last one.
-    const bool aside = order <= kAsideTo && (reinterpret_cast<std::uintptr_t>(x) & 63) != 0;
-    float* const other = aside ? work + (std::size_t{2} << order) : x;
+    const auto at = reinterpret_cast<std::uintptr_t>(x);
+    const bool aside = order <= kAsideTo && (at & 63) != 0;
+    float* other = x;
+    if (aside) {
+        // The last pass reads the second buffer while it writes x: a load whose address
+        // matches a store still in flight modulo 4 KiB waits for it. The buffer starts
+        // 512 bytes past x's 64-byte line modulo 4 KiB; where it fell just below x modulo
+        // 2 KiB, 2^10 and 2^12 points measured 20-30% slower.
+        other = work + (std::size_t{2} << order);
+        const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(other);
+        other += (((at & ~std::uintptr_t{63}) + 512 - from) & (kAsideSlack - 1)) / sizeof(float);
+    }
     const float* src = x;
     float* dst = work;
     std::size_t s = 1, n = std::size_t{1} << order;

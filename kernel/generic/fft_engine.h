@@ -33,8 +33,11 @@ void BuildTwiddles(float* table, int order);
 
 // Plain transforms up to 2^kAsideTo points whose data do not start on a 64-byte boundary
 // run their middle passes between two work buffers of their own, which do: the wide
-// passes need that (see fft_avx512.cpp). Longer plain ones run no wide passes.
+// passes need that (see fft_avx512.cpp). Longer plain ones run no wide passes. The second
+// buffer starts kAsideSlack bytes further on or less, at a fixed distance from the data
+// modulo 4 KiB (see ComplexTransform).
 constexpr int kAsideTo = kBlockedFrom - 1;
+constexpr std::size_t kAsideSlack = 4096;
 
 // Complex values of work buffer that a transform of the order needs: besides the transform's
 // own, a blocked one has two block buffers for its longer stage, a short plain one a second
@@ -44,7 +47,7 @@ constexpr std::size_t WorkValues(int order) {
     const std::size_t n = std::size_t{1} << order;
     if (Blocked(order))
         return n + 2 * BlockRun(order) * (std::size_t{1} << (order - BlockedStageA(order)));
-    return order <= kAsideTo ? 2 * n : n;
+    return order <= kAsideTo ? 2 * n + kAsideSlack / 8 : n;
 }
 
 // Transforms x (2^order interleaved complex floats) in place, times scale; work holds
