@@ -96,8 +96,17 @@ bool EnterRealTransform(const char* function, const float* samps, int32_t order,
     if (!OrderOk(function, order)) return false;
     VlkThreadContext& ctx = Context();
     if (order >= 2) {
-        TableNeed needs[2] = {{kComplexTwiddle, order - 1}, {split, order}};
-        if (!Acquire(function, ctx, needs, 2, tables, WorkFor(order - 1), work)) return false;
+        // 16 and 32 points in registers (see PassKernels::real16) need the split roots alone.
+        const PassKernels& k = ActiveKernels();
+        const bool whole =
+            (order == 4 && k.real16 != nullptr) || (order == 5 && k.real32 != nullptr);
+        TableNeed needs[2] = {{split, order}, {kComplexTwiddle, order - 1}};
+        void* found[2] = {nullptr, nullptr};
+        if (!Acquire(function, ctx, needs, whole ? 1 : 2, found, whole ? 0 : WorkFor(order - 1),
+                     work))
+            return false;
+        tables[0] = found[1];
+        tables[1] = found[0];
     }
     if (flags & VLK_INIT_ONLY) return false;
     return DirectionOk(function, samps, flags);
