@@ -189,52 +189,34 @@ template <bool Inv>
 inline void Radix8(const float* p, std::size_t f, float out[16]);
 
 template <bool Inv>
-void GenericPass8(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+inline void Radix16(const float* p, std::size_t f, float out[32]);
+
+// A middle pass of radix R (8 or 16) at stride s, each butterfly's outputs twiddled.
+template <int R, bool Inv>
+void GenericPassR(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
                   std::size_t xs) {
     for (std::size_t p = 0; p < m; ++p)
         for (std::size_t q = 0; q < s; ++q) {
-            float o[16];
-            Radix8<Inv>(x + 2 * (q + xs * p), 2 * xs * m, o);
-            for (int k = 1; k < 8; ++k) Twiddle<Inv>(o + 2 * k, tw + 14 * p + 2 * (k - 1));
-            for (int k = 0; k < 8; ++k) {
-                y[2 * (q + s * (8 * p + k))] = o[2 * k];
-                y[2 * (q + s * (8 * p + k)) + 1] = o[2 * k + 1];
+            float o[2 * R];
+            if constexpr (R == 8)
+                Radix8<Inv>(x + 2 * (q + xs * p), 2 * xs * m, o);
+            else
+                Radix16<Inv>(x + 2 * (q + xs * p), 2 * xs * m, o);
+            for (int k = 1; k < R; ++k) Twiddle<Inv>(o + 2 * k, tw + 2 * (R - 1) * p + 2 * (k - 1));
+            for (int k = 0; k < R; ++k) {
+                y[2 * (q + s * (R * p + k))] = o[2 * k];
+                y[2 * (q + s * (R * p + k)) + 1] = o[2 * k + 1];
             }
         }
 }
 
-void GenericMiddle8(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
+template <int R>
+void GenericMiddleR(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
                     std::size_t xs, bool inverse) {
     if (inverse)
-        GenericPass8<true>(x, y, tw, m, s, xs);
+        GenericPassR<R, true>(x, y, tw, m, s, xs);
     else
-        GenericPass8<false>(x, y, tw, m, s, xs);
-}
-
-template <bool Inv>
-inline void Radix16(const float* p, std::size_t f, float out[32]);
-
-template <bool Inv>
-void GenericPass16(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
-                   std::size_t xs) {
-    for (std::size_t p = 0; p < m; ++p)
-        for (std::size_t q = 0; q < s; ++q) {
-            float o[32];
-            Radix16<Inv>(x + 2 * (q + xs * p), 2 * xs * m, o);
-            for (int k = 1; k < 16; ++k) Twiddle<Inv>(o + 2 * k, tw + 30 * p + 2 * (k - 1));
-            for (int k = 0; k < 16; ++k) {
-                y[2 * (q + s * (16 * p + k))] = o[2 * k];
-                y[2 * (q + s * (16 * p + k)) + 1] = o[2 * k + 1];
-            }
-        }
-}
-
-void GenericMiddle16(const float* x, float* y, const float* tw, std::size_t m, std::size_t s,
-                     std::size_t xs, bool inverse) {
-    if (inverse)
-        GenericPass16<true>(x, y, tw, m, s, xs);
-    else
-        GenericPass16<false>(x, y, tw, m, s, xs);
+        GenericPassR<R, false>(x, y, tw, m, s, xs);
 }
 
 void GenericFirst(const float* x, float* y, const float* tw, std::size_t m, bool inverse) {
@@ -427,12 +409,18 @@ void GenericUnsplit(float* z, const float* roots, std::size_t half, float scale)
 }
 
 const PassKernels kGeneric = {
-    GenericFirst,    GenericFirst16,
-    GenericMiddle,   GenericMiddle8,
-    GenericMiddle16, {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
-    GenericTwist,    GenericSplit,
-    GenericUnsplit,  nullptr,
-    nullptr,         nullptr,
+    GenericFirst,
+    GenericFirst16,
+    GenericMiddle,
+    GenericMiddleR<8>,
+    GenericMiddleR<16>,
+    {GenericLast<2>, GenericLast<4>, GenericLast<8>, GenericLast<16>},
+    GenericTwist,
+    GenericSplit,
+    GenericUnsplit,
+    nullptr,
+    nullptr,
+    nullptr,
     nullptr,
 };
 
