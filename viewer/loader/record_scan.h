@@ -9,10 +9,11 @@
 //
 // The headers are read as the loader reads them, with the same checks and messages, so a
 // file the loader rejects is rejected here with the same reason. The samples are read in
-// runs of whole traces into one staging buffer and converted one trace at a time into one
+// runs of whole traces into a staging buffer and converted one trace at a time into a
 // column: the samples held at any time are the staging run (1 MB, or one trace when a
-// trace is larger) and one trace, whatever the record's size. Trace QC classifies each
-// trace as the loader does (same figures, same thresholds: trace_qc.h); noisy and weak,
+// trace is larger) and one trace, twice over when a large record is read as two halves
+// side by side (ScanOptions::TwoThreads), whatever the record's size. Trace QC classifies
+// each trace as the loader does (same figures, same thresholds: trace_qc.h); noisy and weak,
 // which need the record's median RMS, once every trace is read.
 #pragma once
 
@@ -73,7 +74,7 @@ struct RecordScan {
     // The record as the loader would hold it, without samples: headers, geometry, counts,
     // warnings, the index entries (QcKind set) and the receiver-line groups.
     LoadedFile File;
-    // The most bytes of samples held at once (staging run and column), for checking the
+    // The most bytes of samples held at once (staging runs and columns), for checking the
     // bound.
     std::size_t SampleBytesHeld = 0;
 };

@@ -41,7 +41,7 @@ class TraceFetch {
                FetchInto into = FetchInto::kStore, bool twoLanes = false);
     ~TraceFetch();
 
-    // Sizes the trace store (or the one column) and the staging run; false when memory
+    // Sizes the trace store (or each lane's column) and the staging runs; false when memory
     // cannot be had.
     bool Allocate();
     // GETNEXTTRACE: trace t from the 1-based position, which moves past the trace. Each
@@ -56,7 +56,7 @@ class TraceFetch {
     // Trace t's QC figures once fetched (when the options ask for trace QC).
     const TraceQcFigure& Qc(std::int32_t t) const { return qc_[static_cast<std::size_t>(t - 1)]; }
 
-    // The bytes of samples held outside the trace store: the staging run and the column.
+    // The bytes of samples held outside the trace store: the staging runs and the columns.
     std::size_t SampleBytesHeld() const;
 
     // The first trace whose bytes came back short (0: none), and where.
@@ -96,9 +96,7 @@ class TraceFetch {
         std::int32_t ShortTrace = 0;
         ShortReadAt ShortRead;
     };
-    Lane& LaneOf(std::int32_t t) {
-        return lanes_ > 1 && t >= lane_[1].First ? lane_[1] : lane_[0];
-    }
+    Lane& LaneOf(std::int32_t t) { return lanes_ > 1 && t >= lane_[1].First ? lane_[1] : lane_[0]; }
     // Where the second lane starts: the first trace in the second half of the trace area,
     // or 0 when the record is too small to gain from two.
     std::int32_t SplitPoint() const;
